@@ -1,0 +1,59 @@
+#include "app/form_window.h"
+
+#include "app/form.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace quilox {
+
+FormWindow::FormWindow(Form &form, bool minimizeBox)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                  Qt::MSWindowsFixedSizeDialogHint |
+                  (minimizeBox ? Qt::WindowMinimizeButtonHint : Qt::WindowType(0))),
+      form_(form)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void FormWindow::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    form_.paint(painter, event->rect());
+}
+
+void FormWindow::mousePressEvent(QMouseEvent *event) { form_.mousePress(*event); }
+
+void FormWindow::mouseMoveEvent(QMouseEvent *event) { form_.mouseMove(*event); }
+
+void FormWindow::mouseReleaseEvent(QMouseEvent *event) { form_.mouseRelease(*event); }
+
+// A double click is a second press as far as the controls are concerned.
+void FormWindow::mouseDoubleClickEvent(QMouseEvent *event) { form_.mousePress(*event); }
+
+void FormWindow::closeEvent(QCloseEvent *event)
+{
+    // The form decides, through its Form_Unload; the window itself never closes.
+    event->ignore();
+    form_.closeBox();
+}
+
+void FormWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    form_.frameKnown();
+}
+
+void FormWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    form_.frameKnown();
+}
+
+} // namespace quilox

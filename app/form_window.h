@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quilox {
+
+class Form;
+
+// The Qt window behind a form. It draws the form and its controls itself and
+// hands the raw mouse input to the form, which hit-tests and captures for
+// its controls: no control is a QWidget, so no Qt grab can outlive a form.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    FormWindow(Form &form, bool minimizeBox);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Form &form_;
+};
+
+} // namespace quilox

@@ -1,0 +1,10 @@
+#include "app/program.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    quilox::Program program;
+    return program.run();
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+// Picture controls, their control arrays, and the persistent images (device
+// contexts) that BitBlt copies between.
+
+#include "screen_definitions.h"
+
+#include "app/runtime.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quilox {
+
+class Form;
+
+// A persistent image: what the window or control shows, kept off screen.
+// Writes record the area they touched so that Refresh repaints only that.
+class Surface {
+public:
+    const QImage &image() const { return image_; }
+    void reset(QImage image);
+    void clear() { image_ = QImage(); }
+    bool isNull() const { return image_.isNull(); }
+
+    QRect takeDirty();
+
+private:
+    friend bool BitBlt(Surface &, int, int, int, int, const Surface &, int, int, std::uint32_t);
+    QImage image_;
+    QRect dirty_;
+};
+
+inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+
+// Copies a w × h rectangle of pixels from src at (xSrc, ySrc) to dest at
+// (x, y), unchanged, clipped to both images. Only SRCCOPY is supported;
+// any other raster operation copies nothing and fails.
+bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int xSrc, int ySrc,
+            std::uint32_t rop);
+
+class PictureControl {
+public:
+    PictureControl(Form &form, const defs::ControlDef &def);
+
+    std::int16_t index() const { return index_; }
+
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+    // The control takes the picture's size, and its persistent image becomes
+    // the picture.
+    const QImage &picture() const { return picture_; }
+    void setPicture(const QImage &picture);
+
+    const Surface &hDC() const { return surface_; }
+
+    QRect geometry() const { return {pos_, size_}; }
+    int width() const { return size_.width(); }
+    int height() const { return size_.height(); }
+    void move(QPoint posPx);
+
+    QRgb backColour() const { return backColour_; }
+    MousePointer mousePointer() const { return pointer_; }
+    const QCursor &mouseIcon() const { return mouseIcon_; }
+
+    // Back to the state before load: pictures dropped, design-time values.
+    void unloadState();
+    // Design-time state, pictures decoded from the executable.
+    void loadState();
+
+private:
+    void invalidate();
+
+    Form &form_;
+    const defs::ControlDef &def_;
+    std::int16_t index_;
+    bool visible_ = false;
+    bool enabled_ = true;
+    QImage picture_;
+    Surface surface_;
+    QPoint pos_;
+    QSize size_;
+    QRgb backColour_ = defs::NoBackColour;
+    MousePointer pointer_ = MousePointer::Default;
+    QCursor mouseIcon_;
+};
+
+// A control array indexed from 0. Arrays are created with their form and
+// live as long as it does; unloading the form drops their content only.
+class ControlArray {
+public:
+    ControlArray(Form &form, std::span<const defs::ControlDef> defs);
+    ControlArray(const ControlArray &) = delete;
+    ControlArray &operator=(const ControlArray &) = delete;
+
+    PictureControl &operator[](std::int16_t index) { return controls_.at(index); }
+    const PictureControl &operator[](std::int16_t index) const { return controls_.at(index); }
+    std::int16_t count() const { return static_cast<std::int16_t>(controls_.size()); }
+
+    auto begin() { return controls_.begin(); }
+    auto end() { return controls_.end(); }
+
+private:
+    std::vector<PictureControl> controls_;
+};
+
+} // namespace quilox

@@ -1,0 +1,114 @@
+#pragma once
+
+// The thin layer over Qt through which the screens reach the forms runtime:
+// program start and end, yielding, the quit question and the global pointer.
+
+#include <QCursor>
+#include <QIcon>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QEventLoop;
+
+namespace quilox {
+
+class Form;
+
+enum class MousePointer : std::int16_t { Default = 0, Hourglass = 11, Custom = 99 };
+
+// Mouse button bits as the handlers receive them.
+namespace mouse {
+inline constexpr std::int16_t NoButton = 0;
+inline constexpr std::int16_t Left = 1;
+inline constexpr std::int16_t Right = 2;
+inline constexpr std::int16_t Middle = 4;
+} // namespace mouse
+
+// MsgBox styles and answers.
+namespace msgbox {
+inline constexpr std::int16_t YesNo = 4;
+inline constexpr std::int16_t Question = 32;
+inline constexpr std::int16_t DefaultButton2 = 256;
+inline constexpr std::int16_t ButtonMask = 0x0f;
+inline constexpr std::int16_t IconMask = 0xf0;
+inline constexpr std::int16_t Yes = 6;
+inline constexpr std::int16_t No = 7;
+inline constexpr std::int16_t Ok = 1;
+} // namespace msgbox
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime &) = delete;
+    Runtime &operator=(const Runtime &) = delete;
+
+    // Calls main, then runs the event loop until no form is loaded or End.
+    // Returns the process exit status.
+    int run(const std::function<void()> &main);
+
+    // End: every window goes at once, no further handler runs.
+    void end();
+    bool ended() const { return ended_; }
+    // True once the program has ended by either path (End, or last form gone
+    // after Main returned).
+    bool finished() const { return ended_ || finished_; }
+    int exitStatus() const { return exitStatus_; }
+
+    // DoEvents: dispatches everything pending. False once the program has ended.
+    bool doEvents();
+
+    std::int16_t msgBox(const QString &prompt, std::int16_t style, const QString &title);
+
+    void setScreenMousePointer(MousePointer pointer);
+    MousePointer screenMousePointer() const { return screenPointer_; }
+
+    QSize screenSizePx() const;
+    // Frame size around a 0 × 0 client, as learnt from the windows shown so far.
+    QSize frameExtentPx() const { return frameExtent_; }
+    void learnFrameExtent(QSize extent) { frameExtent_ = extent; }
+
+    const QCursor &handCursor() const { return handCursor_; }
+    const QCursor &arrowCursor() const { return arrowCursor_; }
+    const QCursor &waitCursor() const { return waitCursor_; }
+    const QIcon &windowIcon() const { return windowIcon_; }
+
+    // Test seam: runs after every DoEvents, so a test can look at, or act on,
+    // the program from inside a yield.
+    void setYieldObserver(std::function<void()> observer) { yieldObserver_ = std::move(observer); }
+
+    // Runs a nested loop of ours until done() holds or the program ends.
+    void runLoopUntil(const std::function<bool()> &done);
+    // Wakes the nested loops so they re-check their conditions.
+    void wakeLoops();
+
+    // Forms register themselves; the runtime needs them for End and for
+    // noticing the last unload.
+    void registerForm(Form *form);
+    void unregisterForm(Form *form);
+    void formUnloaded();
+
+private:
+    bool anyFormLoaded() const;
+
+    std::vector<Form *> forms_;
+    std::vector<QEventLoop *> loops_;
+    std::function<void()> yieldObserver_;
+    MousePointer screenPointer_ = MousePointer::Default;
+    bool overrideCursorSet_ = false;
+    bool ended_ = false;
+    bool finished_ = false;
+    bool mainRunning_ = false;
+    int exitStatus_ = 0;
+    QSize frameExtent_{0, 0};
+    QCursor handCursor_;
+    QCursor arrowCursor_{Qt::ArrowCursor};
+    QCursor waitCursor_{Qt::WaitCursor};
+    QIcon windowIcon_;
+};
+
+} // namespace quilox

@@ -1,0 +1,137 @@
+#pragma once
+
+// Static definition of the four screens: shared window texts, every control
+// with its index, picture, size, load position and initial state. The screens
+// and the artwork tool both read from here, so layout and artwork cannot drift.
+
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+#include <QSize>
+#include <QStringView>
+
+#include <array>
+#include <span>
+
+namespace quilox::defs {
+
+inline constexpr int ClientWidthPx = 600;
+inline constexpr int ClientHeightPx = 420;
+inline constexpr QSize ClientSizePx{ClientWidthPx, ClientHeightPx};
+// Full-window artwork is one row taller than the client area; row 420 never shows.
+inline constexpr QSize ArtworkSizePx{600, 421};
+
+inline constexpr QStringView Caption = u"今月のＱＵＩＬＯＸ１";
+inline constexpr QStringView ProductName = u"ＱＵＩＬＯＸ１";
+
+inline constexpr const char *IconResource = ":/artwork/icon.xpm";
+inline constexpr QSize IconSizePx{32, 32};
+inline constexpr int IconColours = 16;
+inline constexpr const char *HandCursorResource = ":/artwork/hand.xbm";
+inline constexpr const char *HandCursorMaskResource = ":/artwork/hand_mask.xbm";
+inline constexpr QSize HandCursorSizePx{32, 32};
+inline constexpr QPoint HandCursorHotspotPx{13, 6};
+
+inline constexpr const char *SplashArtwork = ":/artwork/splash.jpg";
+inline constexpr const char *MenuArtwork = ":/artwork/menu.jpg";
+
+inline constexpr const char *CharacterEntryRaised = ":/artwork/entry_character.bmp";
+inline constexpr const char *SystemEntryRaised = ":/artwork/entry_system.bmp";
+inline constexpr const char *QuitButtonRaised = ":/artwork/button_quit.bmp";
+inline constexpr const char *MenuButtonRaised = ":/artwork/button_menu.bmp";
+inline constexpr const char *BackButtonRaised = ":/artwork/button_back.bmp";
+inline constexpr const char *NextButtonRaised = ":/artwork/button_next.bmp";
+
+inline constexpr int PagesPerSection = 4;
+inline constexpr std::array<const char *, PagesPerSection> CharacterPages{
+    ":/artwork/character_1.jpg", ":/artwork/character_2.jpg", ":/artwork/character_3.jpg",
+    ":/artwork/character_4.jpg"};
+inline constexpr std::array<const char *, PagesPerSection> SystemPages{
+    ":/artwork/system_1.jpg", ":/artwork/system_2.jpg", ":/artwork/system_3.jpg",
+    ":/artwork/system_4.jpg"};
+
+inline constexpr QRgb NoBackColour = 0xff000000;
+inline constexpr QRgb Yellow = 0xffffff00;
+
+struct ControlDef {
+    int index;
+    const char *picture; // embedded resource, or nullptr for none
+    QSize sizePx;        // the picture's size; a control takes its picture's size
+    QPoint loadPosPx;    // where the screen places it at load
+    bool visibleAtLoad;
+    bool handPointer; // buttons show the pointing hand
+    QRgb backColour;
+
+    constexpr QRect rect() const { return {loadPosPx, sizePx}; }
+};
+
+// Indices of the menu's Picture1 array.
+enum class MenuButton { Character = 0, System = 1, Hidden = 2, Quit = 3 };
+// Indices of the viewers' Picture2 array.
+enum class ViewerButton { Menu = 0, Back = 1, Next = 2, Quit = 3 };
+
+inline constexpr int ButtonCount = 4;
+
+inline constexpr std::array<ControlDef, ButtonCount> MenuButtons{{
+    {0, CharacterEntryRaised, {200, 50}, {343, 47}, true, true, NoBackColour},
+    {1, SystemEntryRaised, {200, 50}, {343, 107}, true, true, NoBackColour},
+    {2, nullptr, {185, 41}, {0, 0}, false, true, Yellow},
+    {3, QuitButtonRaised, {60, 20}, {531, 391}, true, true, NoBackColour},
+}};
+
+inline constexpr std::array<ControlDef, ButtonCount> ViewerButtons{{
+    {0, MenuButtonRaised, {60, 20}, {11, 391}, true, true, NoBackColour},
+    {1, BackButtonRaised, {61, 20}, {236, 391}, true, true, NoBackColour},
+    {2, NextButtonRaised, {60, 20}, {306, 391}, true, true, NoBackColour},
+    {3, QuitButtonRaised, {60, 20}, {531, 391}, true, true, NoBackColour},
+}};
+
+// The viewers' hidden page buffer; it takes the size of whatever page it holds.
+inline constexpr ControlDef ViewerPageBuffer{0, nullptr, ArtworkSizePx, {0, 0}, false, false,
+                                             NoBackColour};
+
+// The viewers' four hidden pages; page n is index n − 1.
+constexpr std::array<ControlDef, PagesPerSection>
+pageControls(const std::array<const char *, PagesPerSection> &pictures)
+{
+    std::array<ControlDef, PagesPerSection> pages{};
+    for (int i = 0; i < PagesPerSection; ++i)
+        pages[i] = {i, pictures[i], ArtworkSizePx, {0, 0}, false, false, NoBackColour};
+    return pages;
+}
+inline constexpr std::array<ControlDef, PagesPerSection> CharacterPageControls =
+    pageControls(CharacterPages);
+inline constexpr std::array<ControlDef, PagesPerSection> SystemPageControls =
+    pageControls(SystemPages);
+
+constexpr const ControlDef &menuButton(MenuButton b) { return MenuButtons[static_cast<int>(b)]; }
+constexpr const ControlDef &viewerButton(ViewerButton b)
+{
+    return ViewerButtons[static_cast<int>(b)];
+}
+
+enum class Section { Character, System };
+
+struct ScreenDef {
+    const char *background; // nullptr: no background picture
+    bool autoRedraw;        // persistent drawing surface
+    bool minimizeBox;
+};
+
+inline constexpr ScreenDef SplashScreen{SplashArtwork, false, false};
+inline constexpr ScreenDef MenuScreen{MenuArtwork, false, true};
+inline constexpr ScreenDef ViewerScreen{nullptr, true, true};
+
+constexpr std::span<const char *const> pagesOf(Section s)
+{
+    return s == Section::Character ? std::span<const char *const>(CharacterPages)
+                                   : std::span<const char *const>(SystemPages);
+}
+
+constexpr std::span<const ControlDef> pageControlsOf(Section s)
+{
+    return s == Section::Character ? std::span<const ControlDef>(CharacterPageControls)
+                                   : std::span<const ControlDef>(SystemPageControls);
+}
+
+} // namespace quilox::defs

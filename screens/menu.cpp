@@ -1,0 +1,63 @@
+#include "screens/menu.h"
+
+#include "screens/picture_button.h"
+
+namespace quilox {
+
+using defs::MenuButton;
+
+namespace {
+constexpr std::int16_t idx(MenuButton b) { return static_cast<std::int16_t>(b); }
+} // namespace
+
+Menu::Menu(Runtime &runtime, Navigation &navigation)
+    : Form(runtime, defs::MenuScreen), Picture1(*this, defs::MenuButtons), navigation_(navigation)
+{
+}
+
+void Menu::Form_Load()
+{
+    navigation_.NextScreen = NextScreenCode::AskToQuit;
+    FitClientArea();
+    for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
+        Picture1[idx(b)].move(defs::menuButton(b).loadPosPx);
+    Picture1[idx(MenuButton::Hidden)].setVisible(false);
+    runtime().setScreenMousePointer(MousePointer::Default);
+}
+
+void Menu::Form_Unload(std::int16_t &Cancel) { navigation_.menuUnloading(Cancel); }
+
+void Menu::Form_MouseMove(std::int16_t, std::int16_t, float, float)
+{
+    for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
+        Picture1[idx(b)].setVisible(true);
+}
+
+void Menu::controlMouseDown(ControlArray &, std::int16_t Index, std::int16_t, std::int16_t, float,
+                            float)
+{
+    PictureButton::MouseDown(Picture1[Index]);
+}
+
+void Menu::controlMouseMove(ControlArray &, std::int16_t Index, std::int16_t Button, std::int16_t,
+                            float X, float Y)
+{
+    PictureButton::MouseMove(Picture1[Index], Button, X, Y);
+}
+
+void Menu::controlMouseUp(ControlArray &, std::int16_t Index, std::int16_t, std::int16_t, float,
+                          float)
+{
+    if (PictureButton::MouseUp(Picture1[Index], *this))
+        click(Index);
+}
+
+void Menu::click(std::int16_t Index)
+{
+    navigation_.NextScreen = Index < idx(MenuButton::Quit)
+                                 ? static_cast<NextScreenCode>(Index + 2)
+                                 : NextScreenCode::AskToQuit;
+    Unload();
+}
+
+} // namespace quilox

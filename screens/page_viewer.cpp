@@ -1,0 +1,157 @@
+#include "screens/page_viewer.h"
+
+#include "screens/picture_button.h"
+
+#include <array>
+
+namespace quilox {
+
+using defs::ViewerButton;
+
+namespace {
+
+constexpr std::int16_t idx(ViewerButton b) { return static_cast<std::int16_t>(b); }
+
+constexpr std::int16_t Buffer = 0;
+
+} // namespace
+
+PageViewer::PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section)
+    : Form(runtime, defs::ViewerScreen),
+      Picture1(*this, std::span<const defs::ControlDef>(&defs::ViewerPageBuffer, 1)),
+      Picture2(*this, defs::ViewerButtons), Picture3(*this, defs::pageControlsOf(section)),
+      navigation_(navigation), section_(section)
+{
+}
+
+void PageViewer::Form_Load()
+{
+    navigation_.NextScreen = NextScreenCode::Menu;
+    FitClientArea();
+    for (const ViewerButton b :
+         {ViewerButton::Menu, ViewerButton::Back, ViewerButton::Next, ViewerButton::Quit})
+        Picture2[idx(b)].move(defs::viewerButton(b).loadPosPx);
+    CurrentPage = FirstPage;
+    if (!LoadPage(CurrentPage))
+        return;
+    if (!TurnPage(Effect::RevealWhole))
+        return;
+    runtime().setScreenMousePointer(MousePointer::Default);
+}
+
+void PageViewer::Form_Unload(std::int16_t &Cancel) { navigation_.viewerUnloading(Cancel); }
+
+// The page is read after the first yield: a click dispatched there may have
+// moved CurrentPage on, and the buffer must hold the page that will show.
+bool PageViewer::LoadPage(const std::int16_t &page)
+{
+    if (!DoEvents())
+        return false;
+    Picture1[Buffer].setPicture(Picture3[static_cast<std::int16_t>(page - 1)].picture());
+    return DoEvents();
+}
+
+bool PageViewer::copyStrip(int x, int width)
+{
+    return BitBlt(hDC(), x, 0, width, defs::ClientHeightPx, Picture1[Buffer].hDC(), x, 0, SRCCOPY);
+}
+
+bool PageViewer::TurnPage(Effect effect)
+{
+    for (PictureControl &button : Picture2) {
+        button.setVisible(true);
+        button.setEnabled(false);
+    }
+    setMousePointer(MousePointer::Hourglass);
+    switch (effect) {
+    case Effect::RevealWhole:
+        copyStrip(0, defs::ClientWidthPx);
+        Refresh();
+        break;
+    case Effect::RevealFromLeft:
+        for (std::int32_t x = 0; x <= defs::ClientWidthPx - 1; x += StripWidthPx) {
+            copyStrip(x, StripWidthPx);
+            Refresh();
+            if (!DoEvents())
+                return false;
+        }
+        break;
+    case Effect::RevealFromRight:
+        for (std::int32_t x = defs::ClientWidthPx - StripWidthPx; x >= 0; x -= StripWidthPx) {
+            copyStrip(x, StripWidthPx);
+            Refresh();
+            if (!DoEvents())
+                return false;
+        }
+        break;
+    }
+    setMousePointer(MousePointer::Default);
+    Picture2[idx(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
+    Picture2[idx(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
+    for (PictureControl &button : Picture2)
+        button.setEnabled(true);
+    return true;
+}
+
+void PageViewer::ResetButtons()
+{
+    if (!Picture2[idx(ViewerButton::Menu)].enabled())
+        return;
+    Picture2[idx(ViewerButton::Menu)].setVisible(true);
+    Picture2[idx(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
+    Picture2[idx(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
+    Picture2[idx(ViewerButton::Quit)].setVisible(true);
+}
+
+void PageViewer::Form_MouseMove(std::int16_t, std::int16_t, float, float) { ResetButtons(); }
+
+void PageViewer::controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t,
+                                  std::int16_t, float, float)
+{
+    if (&array == &Picture2)
+        PictureButton::MouseDown(Picture2[Index]);
+}
+
+void PageViewer::controlMouseMove(ControlArray &array, std::int16_t Index, std::int16_t Button,
+                                  std::int16_t, float X, float Y)
+{
+    if (&array == &Picture2)
+        PictureButton::MouseMove(Picture2[Index], Button, X, Y);
+}
+
+void PageViewer::controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t,
+                                std::int16_t, float, float)
+{
+    if (&array == &Picture2 && PictureButton::MouseUp(Picture2[Index], *this))
+        click(Index);
+}
+
+void PageViewer::click(std::int16_t Index)
+{
+    switch (static_cast<ViewerButton>(Index)) {
+    case ViewerButton::Menu:
+        navigation_.NextScreen = NextScreenCode::Menu;
+        Unload();
+        break;
+    case ViewerButton::Back:
+        CurrentPage = std::max<std::int16_t>(FirstPage, CurrentPage - 1);
+        if (LoadPage(CurrentPage))
+            TurnPage(Effect::RevealFromLeft);
+        break;
+    case ViewerButton::Next:
+        CurrentPage = std::min<std::int16_t>(LastPage, CurrentPage + 1);
+        if (LoadPage(CurrentPage))
+            TurnPage(Effect::RevealFromRight);
+        break;
+    case ViewerButton::Quit:
+        if (runtime().msgBox(QString::fromUtf16(QuitPrompt),
+                             msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
+                             caption()) == msgbox::Yes) {
+            navigation_.NextScreen = NextScreenCode::AskToQuit;
+            Unload();
+        }
+        break;
+    }
+}
+
+} // namespace quilox

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/form.h"
+#include "app/navigation.h"
+
+#include <cstdint>
+
+namespace quilox {
+
+// Form2 and Form3: a section of four pages with Menu, Back, Next and Quit.
+class PageViewer final : public Form {
+public:
+    enum class Effect : std::int16_t { RevealWhole = 0, RevealFromLeft = 1, RevealFromRight = 2 };
+
+    static constexpr std::int16_t FirstPage = 1;
+    static constexpr std::int16_t LastPage = 4;
+    static constexpr int StripWidthPx = 8;
+
+    PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section);
+
+    defs::Section section() const { return section_; }
+    std::int16_t currentPage() const { return CurrentPage; }
+
+    ControlArray Picture1; // the hidden page buffer
+    ControlArray Picture2; // Menu, Back, Next, Quit
+    ControlArray Picture3; // the four hidden pages
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(std::int16_t &Cancel) override;
+    void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+    void controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t Button,
+                          std::int16_t Shift, float X, float Y) override;
+    void controlMouseMove(ControlArray &array, std::int16_t Index, std::int16_t Button,
+                          std::int16_t Shift, float X, float Y) override;
+    void controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t Button,
+                        std::int16_t Shift, float X, float Y) override;
+
+private:
+    // Each returns false when the viewer went away during one of its yields;
+    // the caller then stops at once.
+    bool LoadPage(const std::int16_t &page);
+    bool TurnPage(Effect effect);
+    void ResetButtons();
+    void click(std::int16_t Index);
+    bool copyStrip(int x, int width);
+
+    Navigation &navigation_;
+    defs::Section section_;
+    std::int16_t CurrentPage = FirstPage;
+};
+
+} // namespace quilox

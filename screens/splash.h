@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/form.h"
+
+#include <cstdint>
+
+namespace quilox {
+
+// Form0: the title splash, closing itself after about five seconds or on the
+// tick after a click.
+class Splash final : public Form {
+public:
+    static constexpr int TickIntervalMs = 100;
+    static constexpr std::int16_t TicksBeforeClose = 50;
+
+    explicit Splash(Runtime &runtime);
+
+    std::int16_t countdown() const { return Countdown; }
+    bool skipping() const { return SkipFlag != 0; }
+
+    Timer Timer1;
+
+protected:
+    void Form_Load() override;
+    void Form_Click() override;
+
+private:
+    void Timer1_Timer();
+
+    std::int16_t Countdown = 0;
+    std::int16_t SkipFlag = 0;
+};
+
+} // namespace quilox

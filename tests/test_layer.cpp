@@ -1,0 +1,542 @@
+// The layer over Qt: forms, unload, End, capture, pointers, timers, the
+// question box, persistent images and the frame fit.
+
+#include "app/form.h"
+#include "app/form_window.h"
+#include "app/frame.h"
+#include "app/runtime.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+using namespace quilox;
+using namespace quilox::test;
+
+namespace {
+
+constexpr std::array<defs::ControlDef, 2> TestControls{{
+    {0, nullptr, {50, 20}, {10, 10}, true, true, defs::Yellow},
+    {1, nullptr, {50, 20}, {100, 10}, true, false, 0xff0000ff},
+}};
+constexpr defs::ScreenDef TestScreen{nullptr, true, true};
+constexpr QPoint InControl0{20, 15};
+constexpr QPoint InControl1{110, 15};
+constexpr QPoint BareWindow{300, 300};
+
+// A form that records what the runtime delivers to it.
+class RecordingForm final : public Form {
+public:
+    explicit RecordingForm(Runtime &runtime) : Form(runtime, TestScreen), Controls(*this, TestControls), Timer1(*this)
+    {
+        Timer1.setHandler([this] { ++ticks; });
+    }
+
+    ControlArray Controls;
+    Timer Timer1;
+    QStringList log;
+    int loads = 0;
+    int unloads = 0;
+    int ticks = 0;
+    std::int16_t cancelWith = 0;
+    std::function<void()> onUnload;
+    std::function<void()> onMouseDown;
+
+protected:
+    void Form_Load() override
+    {
+        ++loads;
+        FitClientArea();
+    }
+    void Form_Unload(std::int16_t &Cancel) override
+    {
+        ++unloads;
+        Cancel = cancelWith;
+        if (onUnload)
+            onUnload();
+    }
+    void Form_Click() override { log.push_back(QStringLiteral("click")); }
+    void Form_MouseMove(std::int16_t Button, std::int16_t, float, float) override
+    {
+        log.push_back(QStringLiteral("formmove %1").arg(Button));
+    }
+    void controlMouseDown(ControlArray &, std::int16_t Index, std::int16_t Button, std::int16_t,
+                          float X, float Y) override
+    {
+        log.push_back(record("down", Index, Button, X, Y));
+        if (onMouseDown)
+            onMouseDown();
+    }
+    void controlMouseMove(ControlArray &, std::int16_t Index, std::int16_t Button, std::int16_t,
+                          float X, float Y) override
+    {
+        log.push_back(record("move", Index, Button, X, Y));
+    }
+    void controlMouseUp(ControlArray &, std::int16_t Index, std::int16_t Button, std::int16_t,
+                        float X, float Y) override
+    {
+        log.push_back(record("up", Index, Button, X, Y));
+    }
+
+private:
+    static QString record(const char *what, int index, int button, float x, float y)
+    {
+        return QStringLiteral("%1 %2 %3 %4,%5")
+            .arg(QLatin1String(what))
+            .arg(index)
+            .arg(button)
+            .arg(int(x))
+            .arg(int(y));
+    }
+};
+
+using Log = QStringList;
+
+} // namespace
+
+class TestLayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showLoadsOnceAndUnloadDropsTheLoad();
+    void unloadAndCloseBoxHonourCancel_data();
+    void unloadAndCloseBoxHonourCancel();
+    void secondUnloadDuringUnloadIsIgnored();
+    void modalShowReturnsOnlyAfterUnload();
+    void endStopsEverythingInProcess();
+    void endDuringModalShowEndsRun();
+    void programEndsWhenLastFormUnloadsAfterMain();
+    void closeDuringYieldStopsTheInterruptedProcedure();
+    void capture_data();
+    void capture();
+    void hiddenAndDisabledControlsPassInputToTheWindow();
+    void screenPointerIsAStateNotAStack();
+    void formAndControlPointers();
+    void timersStopWhenTheFormUnloads();
+    void question_data();
+    void question();
+    void bitBltCopiesPixelsAndClips();
+    void hiddenControlKeepsItsPicture();
+    void fitClientArea_data();
+    void fitClientArea();
+};
+
+void TestLayer::showLoadsOnceAndUnloadDropsTheLoad()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    QVERIFY(form.isLoaded());
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.loads, 1);
+    QCOMPARE(form.clientSize(), defs::ClientSizePx);
+    QCOMPARE(form.caption(), defs::Caption.toString());
+
+    form.Controls[0].setVisible(false);
+    form.Show();
+    QCOMPARE(form.loads, 1);
+
+    form.Unload();
+    QCOMPARE(form.unloads, 1);
+    QVERIFY(!form.isLoaded());
+    QVERIFY(!form.isVisible());
+    QVERIFY(form.hDC().isNull());
+
+    form.Show();
+    QCOMPARE(form.loads, 2);
+    QVERIFY(form.Controls[0].visible()); // loaded afresh from its definition
+}
+
+void TestLayer::unloadAndCloseBoxHonourCancel_data()
+{
+    QTest::addColumn<bool>("viaCloseBox");
+    QTest::addColumn<int>("cancel");
+    QTest::addColumn<bool>("staysLoaded");
+    QTest::newRow("Unload, no cancel") << false << 0 << false;
+    QTest::newRow("Unload, cancel") << false << 99 << true;
+    QTest::newRow("close box, no cancel") << true << 0 << false;
+    QTest::newRow("close box, cancel") << true << 99 << true;
+    QTest::newRow("close box, cancel -1") << true << -1 << true;
+}
+
+void TestLayer::unloadAndCloseBoxHonourCancel()
+{
+    QFETCH(bool, viaCloseBox);
+    QFETCH(int, cancel);
+    QFETCH(bool, staysLoaded);
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.cancelWith = static_cast<std::int16_t>(cancel);
+    form.Show();
+    if (viaCloseBox)
+        closeBox(form);
+    else
+        form.Unload();
+    QCOMPARE(form.unloads, 1);
+    QCOMPARE(form.isLoaded(), staysLoaded);
+    QCOMPARE(form.isVisible(), staysLoaded);
+    if (staysLoaded) {
+        // Still working: a second close asks again.
+        closeBox(form);
+        QCOMPARE(form.unloads, 2);
+    }
+}
+
+void TestLayer::secondUnloadDuringUnloadIsIgnored()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.onUnload = [&] { form.DoEvents(); };
+    runtime.setYieldObserver([&] {
+        form.Unload();
+        closeBox(form);
+    });
+    form.Show();
+    form.Unload();
+    QCOMPARE(form.unloads, 1);
+    QVERIFY(!form.isLoaded());
+}
+
+void TestLayer::modalShowReturnsOnlyAfterUnload()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    int otherEvents = 0;
+    QTimer other;
+    connect(&other, &QTimer::timeout, &other, [&] {
+        ++otherEvents;
+        if (otherEvents == 3)
+            form.Unload();
+    });
+    other.start(1);
+    form.Show(ShowMode::Modal);
+    QCOMPARE(otherEvents, 3);
+    QVERIFY(!form.isLoaded());
+    QCOMPARE(form.window().windowModality(), Qt::NonModal);
+}
+
+void TestLayer::endStopsEverythingInProcess()
+{
+    Runtime runtime;
+    RecordingForm a(runtime);
+    RecordingForm b(runtime);
+    a.Show();
+    b.Show();
+    a.onMouseDown = [&] { runtime.end(); };
+    press(a, InControl0);
+    QVERIFY(runtime.ended());
+    QCOMPARE(runtime.exitStatus(), 0);
+    QCOMPARE(b.unloads, 0);
+    QCOMPARE(a.unloads, 0);
+    QVERIFY(!a.isVisible() && !b.isVisible());
+    QVERIFY(!a.isLoaded() && !b.isLoaded());
+    // After End nothing runs any more.
+    a.Show();
+    QCOMPARE(a.loads, 1);
+    QVERIFY(!runtime.doEvents());
+    QCOMPARE(runtime.msgBox(QStringLiteral("?"), msgbox::YesNo, QString()), msgbox::No);
+}
+
+void TestLayer::endDuringModalShowEndsRun()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    bool mainGoesOn = false;
+    QTimer::singleShot(1, &form.window(), [&] { runtime.end(); });
+    const int status = runtime.run([&] {
+        form.Show(ShowMode::Modal);
+        mainGoesOn = !runtime.ended();
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(!mainGoesOn);
+    QVERIFY(runtime.finished());
+    QCOMPARE(form.unloads, 0);
+    // Qt's own loops are untouched: a later loop still runs.
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, [&] { loop.exit(7); });
+    QCOMPARE(loop.exec(), 7);
+}
+
+void TestLayer::programEndsWhenLastFormUnloadsAfterMain()
+{
+    Runtime runtime;
+    RecordingForm a(runtime);
+    RecordingForm b(runtime);
+    QTimer::singleShot(1, &a.window(), [&] {
+        a.Unload();
+        QVERIFY(!runtime.finished()); // b is still loaded
+        b.Unload();
+    });
+    const int status = runtime.run([&] {
+        a.Show();
+        b.Show();
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(runtime.finished());
+    QVERIFY(!runtime.ended());
+}
+
+void TestLayer::closeDuringYieldStopsTheInterruptedProcedure()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    int yields = 0;
+    runtime.setYieldObserver([&] {
+        if (++yields == 2)
+            closeBox(form);
+    });
+    int steps = 0;
+    while (form.DoEvents())
+        ++steps;
+    QCOMPARE(steps, 1);
+    QVERIFY(!form.isLoaded());
+    // Loaded afresh during a yield: the old procedure's load is over too.
+    form.Show();
+    runtime.setYieldObserver([&] {
+        form.Unload();
+        form.Show();
+    });
+    QVERIFY(!form.DoEvents());
+    QVERIFY(form.isLoaded());
+}
+
+void TestLayer::capture_data()
+{
+    QTest::addColumn<QList<QPoint>>("moves");
+    QTest::addColumn<bool>("hideOnPress");
+    QTest::addColumn<bool>("disableOnPress");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<Log>("expected");
+    QTest::newRow("move out of the control and the window, release outside")
+        << QList<QPoint>{{200, 15}, {-30, -40}} << false << false << QPoint(700, 500)
+        << Log{"down 0 1 10,5", "move 0 1 190,5", "move 0 1 -40,-50", "up 0 1 690,490"};
+    QTest::newRow("hidden while captured keeps the capture")
+        << QList<QPoint>{{25, 16}, {400, 300}} << true << false << QPoint(25, 16)
+        << Log{"down 0 1 10,5", "move 0 1 15,6", "move 0 1 390,290", "up 0 1 15,6"};
+    QTest::newRow("disabled while captured loses it")
+        << QList<QPoint>{{25, 16}} << false << true << QPoint(25, 16)
+        << Log{"down 0 1 10,5", "formmove 1"};
+}
+
+void TestLayer::capture()
+{
+    QFETCH(QList<QPoint>, moves);
+    QFETCH(bool, hideOnPress);
+    QFETCH(bool, disableOnPress);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(Log, expected);
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    form.onMouseDown = [&] {
+        if (hideOnPress)
+            form.Controls[0].setVisible(false);
+        if (disableOnPress)
+            form.Controls[0].setEnabled(false);
+    };
+    press(form, InControl0);
+    for (const QPoint &p : moves)
+        moveTo(form, p);
+    release(form, releaseAt);
+    QCOMPARE(form.log, expected);
+    QVERIFY(form.captureHolder() == nullptr);
+    QVERIFY(QWidget::mouseGrabber() == nullptr);
+}
+
+void TestLayer::hiddenAndDisabledControlsPassInputToTheWindow()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    form.Controls[0].setVisible(false);
+    form.Controls[1].setEnabled(false);
+    moveTo(form, InControl0);
+    moveTo(form, InControl1);
+    click(form, InControl1);
+    moveTo(form, BareWindow);
+    QCOMPARE(form.log, (Log{"formmove 0", "formmove 0", "click", "formmove 0"}));
+    // A press on the window released outside it is no click.
+    form.log.clear();
+    press(form, BareWindow);
+    release(form, QPoint(900, 900));
+    QCOMPARE(form.log, Log{});
+}
+
+void TestLayer::screenPointerIsAStateNotAStack()
+{
+    {
+        Runtime runtime;
+        runtime.setScreenMousePointer(MousePointer::Hourglass);
+        runtime.setScreenMousePointer(MousePointer::Hourglass);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        runtime.setScreenMousePointer(MousePointer::Default);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        runtime.setScreenMousePointer(MousePointer::Hourglass);
+    }
+    // A runtime that goes leaves no hourglass behind.
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestLayer::formAndControlPointers()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    moveTo(form, InControl0);
+    QCOMPARE(form.window().cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(form.window().cursor().hotSpot(), defs::HandCursorHotspotPx);
+    moveTo(form, InControl1); // no custom pointer
+    QCOMPARE(form.window().cursor().shape(), Qt::ArrowCursor);
+    moveTo(form, InControl0);
+    form.setMousePointer(MousePointer::Hourglass);
+    QCOMPARE(form.window().cursor().shape(), Qt::WaitCursor);
+    form.setMousePointer(MousePointer::Default);
+    QCOMPARE(form.window().cursor().shape(), Qt::BitmapCursor);
+    form.Controls[0].setVisible(false);
+    QCOMPARE(form.window().cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestLayer::timersStopWhenTheFormUnloads()
+{
+    for (const bool viaEnd : {false, true}) {
+        Runtime runtime;
+        RecordingForm form(runtime);
+        form.Show();
+        form.Timer1.setInterval(1);
+        form.Timer1.setEnabled(true);
+        QTRY_VERIFY(form.ticks >= 2);
+        if (viaEnd)
+            runtime.end();
+        else
+            closeBox(form);
+        QVERIFY(!form.Timer1.running());
+        const int ticks = form.ticks;
+        form.Timer1.tick();
+        QCOMPARE(form.ticks, ticks);
+    }
+}
+
+void TestLayer::question_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << int(msgbox::Yes);
+    QTest::newRow("No") << int(QMessageBox::No) << int(msgbox::No);
+}
+
+void TestLayer::question()
+{
+    QFETCH(int, answer);
+    QFETCH(int, expected);
+    Runtime runtime;
+    QuestionAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
+    const auto result =
+        runtime.msgBox(QStringLiteral("終了しますか？"),
+                       msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
+                       QStringLiteral("今月のＱＵＩＬＯＸ１"));
+    QCOMPARE(int(result), expected);
+    QCOMPARE(answerer.answered(), 1);
+    const Question &q = answerer.seen();
+    QCOMPARE(q.text, QStringLiteral("終了しますか？"));
+    QCOMPARE(q.title, QStringLiteral("今月のＱＵＩＬＯＸ１"));
+    QCOMPARE(q.yesText, QStringLiteral("はい"));
+    QCOMPARE(q.noText, QStringLiteral("いいえ"));
+    QVERIFY(q.questionIcon);
+    QVERIFY(q.noPreselected);
+    QVERIFY(q.noOnEscape);
+    QVERIFY(q.applicationModal);
+}
+
+void TestLayer::bitBltCopiesPixelsAndClips()
+{
+    QImage from(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < from.height(); ++y)
+        for (int x = 0; x < from.width(); ++x)
+            from.setPixel(x, y, qRgb(x, y, 7));
+    Surface src;
+    src.reset(from);
+    Surface dest;
+    QImage blank(20, 20, QImage::Format_RGB32);
+    blank.fill(Qt::black);
+    dest.reset(blank);
+    dest.takeDirty();
+
+    QVERIFY(BitBlt(dest, 2, 3, 4, 5, src, 10, 11, SRCCOPY));
+    QCOMPARE(dest.takeDirty(), QRect(2, 3, 4, 5));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool inside = QRect(2, 3, 4, 5).contains(x, y);
+            const QRgb want = inside ? qRgb(x + 8, y + 8, 7) : qRgb(0, 0, 0);
+            QCOMPARE(dest.image().pixel(x, y), want);
+        }
+    // Past both edges: only the overlap is copied.
+    QVERIFY(BitBlt(dest, 15, -5, 10, 10, src, 35, 0, SRCCOPY));
+    QCOMPARE(dest.takeDirty(), QRect(15, 0, 5, 5));
+    QCOMPARE(dest.image().pixel(15, 0), qRgb(35, 5, 7));
+    // Any other raster operation copies nothing.
+    QVERIFY(!BitBlt(dest, 0, 0, 5, 5, src, 0, 0, 0x00EE0086));
+    QVERIFY(dest.takeDirty().isNull());
+    QCOMPARE(dest.image().pixel(0, 0), qRgb(0, 0, 0));
+}
+
+void TestLayer::hiddenControlKeepsItsPicture()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    QImage picture(30, 12, QImage::Format_RGB888);
+    picture.fill(QColor(1, 2, 3));
+    form.Controls[1].setVisible(false);
+    form.Controls[1].setPicture(picture);
+    QCOMPARE(form.Controls[1].width(), 30); // the control takes its picture's size
+    QCOMPARE(form.Controls[1].height(), 12);
+    QCOMPARE(form.Controls[1].hDC().image().pixel(29, 11), qRgb(1, 2, 3));
+    Surface copy;
+    QImage blank(30, 12, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    copy.reset(blank);
+    QVERIFY(BitBlt(copy, 0, 0, 30, 12, form.Controls[1].hDC(), 0, 0, SRCCOPY));
+    QCOMPARE(copy.image().pixel(5, 5), qRgb(1, 2, 3));
+}
+
+void TestLayer::fitClientArea_data()
+{
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("wantOuter");
+    QTest::addColumn<QPointF>("wantTopLeft");
+    QTest::newRow("no frame") << QSize(300, 200) << QSize(300, 200) << QSize(1024, 768)
+                              << QSize(600, 420) << QPointF(212, 174);
+    QTest::newRow("frame 2+2, title 24") << QSize(304, 226) << QSize(300, 200)
+                                         << QSize(1920, 1080) << QSize(604, 446)
+                                         << QPointF(658, 317);
+    QTest::newRow("odd difference keeps the half") << QSize(603, 443) << QSize(600, 420)
+                                                   << QSize(1000, 700) << QSize(603, 443)
+                                                   << QPointF(198.5, 128.5);
+    QTest::newRow("screen smaller than the window")
+        << QSize(608, 450) << QSize(600, 420) << QSize(640, 400) << QSize(608, 450)
+        << QPointF(16, -25);
+}
+
+void TestLayer::fitClientArea()
+{
+    QFETCH(QSize, outer);
+    QFETCH(QSize, client);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, wantOuter);
+    QFETCH(QPointF, wantTopLeft);
+    const FrameFit fit = quilox::fitClientArea(outer, client, defs::ClientSizePx, screen);
+    QCOMPARE(fit.outer, wantOuter);
+    QCOMPARE(fit.topLeft, wantTopLeft);
+}
+
+QTEST_MAIN(TestLayer)
+#include "test_layer.moc"

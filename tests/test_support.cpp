@@ -1,0 +1,88 @@
+#include "test_support.h"
+
+#include "app/form_window.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace quilox::test {
+
+namespace {
+constexpr int PollIntervalMs = 5;
+}
+
+QuestionAnswerer::QuestionAnswerer(QMessageBox::StandardButton answer) : answer_(answer)
+{
+    timer_.setInterval(PollIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &QuestionAnswerer::poll);
+    timer_.start();
+}
+
+void QuestionAnswerer::poll()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    seen_.title = box->windowTitle();
+    seen_.text = box->text();
+    seen_.yesText = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text() : QString();
+    seen_.noText = box->button(QMessageBox::No) ? box->button(QMessageBox::No)->text() : QString();
+    seen_.questionIcon = box->icon() == QMessageBox::Question;
+    seen_.noPreselected = static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
+    seen_.noOnEscape = box->escapeButton() == box->button(QMessageBox::No);
+    seen_.applicationModal = box->windowModality() == Qt::ApplicationModal;
+    QAbstractButton *button = box->button(answer_);
+    if (!button)
+        return;
+    ++answered_;
+    if (!repeat_)
+        timer_.stop();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void whenTrue(QObject *context, std::function<bool()> condition, std::function<void()> action)
+{
+    auto *timer = new QTimer(context);
+    timer->setInterval(PollIntervalMs);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, condition = std::move(condition), action = std::move(action)] {
+                         if (!condition())
+                             return;
+                         timer->stop();
+                         timer->deleteLater();
+                         action();
+                     });
+    timer->start();
+}
+
+void press(Form &form, QPoint pos, Qt::MouseButton button)
+{
+    QTest::mousePress(&form.window(), button, Qt::NoModifier, pos);
+}
+
+void moveTo(Form &form, QPoint pos) { QTest::mouseMove(&form.window(), pos); }
+
+void release(Form &form, QPoint pos, Qt::MouseButton button)
+{
+    QTest::mouseRelease(&form.window(), button, Qt::NoModifier, pos);
+}
+
+void click(Form &form, QPoint pos, Qt::MouseButton button)
+{
+    press(form, pos, button);
+    release(form, pos, button);
+}
+
+void closeBox(Form &form)
+{
+    // What the window manager's close request becomes inside Qt.
+    form.window().close();
+}
+
+QPoint centreOf(const QRect &rect) { return rect.center(); }
+
+} // namespace quilox::test

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/form.h"
+#include "app/form_window.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace quilox::test {
+
+// What the answered question looked like.
+struct Question {
+    QString title;
+    QString text;
+    QString yesText;
+    QString noText;
+    bool questionIcon = false;
+    bool noPreselected = false;
+    bool noOnEscape = false;
+    bool applicationModal = false;
+};
+
+// Answers the next message box that becomes the active modal widget by
+// clicking its button, as a person would, and records what it showed.
+class QuestionAnswerer : public QObject {
+    Q_OBJECT
+public:
+    explicit QuestionAnswerer(QMessageBox::StandardButton answer);
+    int answered() const { return answered_; }
+    const Question &seen() const { return seen_; }
+    // Answer every question from now on, not only the next.
+    void setRepeat(bool repeat) { repeat_ = repeat; }
+
+private:
+    void poll();
+
+    QTimer timer_;
+    QMessageBox::StandardButton answer_;
+    Question seen_;
+    int answered_ = 0;
+    bool repeat_ = false;
+};
+
+// Runs action once, as soon as condition holds, from the event loop; for
+// acting while the program's own loops are running.
+void whenTrue(QObject *context, std::function<bool()> condition, std::function<void()> action);
+
+// Real mouse input on a form's window, at client coordinates.
+void press(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+void moveTo(Form &form, QPoint pos);
+void release(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+void click(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+// The close box of the title bar.
+void closeBox(Form &form);
+
+QPoint centreOf(const QRect &rect);
+
+} // namespace quilox::test
