@@ -88,8 +88,11 @@ bool Runtime::doEvents()
     if (ended_)
         return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (yieldObserver_ && !ended_)
-        yieldObserver_();
+    if (yieldObserver_ && !ended_) {
+        // The observer may replace itself while it runs.
+        const auto observer = yieldObserver_;
+        observer();
+    }
     return !ended_;
 }
 

@@ -1,6 +1,506 @@
+// The screens through real mouse input: picture buttons, the menu and the
+// page viewers, their page turns, and input at awkward moments.
+
+#include "app/program.h"
+#include "test_support.h"
+
 #include <QTest>
+
+#include <optional>
+
+using namespace quilox;
+using namespace quilox::test;
+using defs::MenuButton;
+using defs::ViewerButton;
+
+namespace {
+
+constexpr std::int16_t idx(ViewerButton b) { return static_cast<std::int16_t>(b); }
+constexpr std::int16_t idx(MenuButton b) { return static_cast<std::int16_t>(b); }
+QPoint on(MenuButton b) { return centreOf(defs::menuButton(b).rect()); }
+QPoint on(ViewerButton b) { return centreOf(defs::viewerButton(b).rect()); }
+constexpr QPoint BareViewer{300, 200};
+
+QImage page(defs::Section section, int number)
+{
+    return QImage(QString::fromLatin1(defs::pagesOf(section)[number - 1]))
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
+}
+
+QImage shownOnScreen(Form &form, const QRect &rect)
+{
+    return form.window().grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+double meanSaturation(const QImage &image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += QColor(image.pixel(x, y)).hsvSaturationF();
+    return sum / (image.width() * image.height());
+}
+
+// Buttons of a viewer as (visible, enabled) pairs.
+QList<bool> visibility(PageViewer &viewer)
+{
+    QList<bool> v;
+    for (const PictureControl &b : viewer.Picture2)
+        v << b.visible();
+    return v;
+}
+
+bool allEnabled(PageViewer &viewer, bool enabled)
+{
+    for (const PictureControl &b : viewer.Picture2)
+        if (b.enabled() != enabled)
+            return false;
+    return true;
+}
+
+struct Opened {
+    Program p;
+    PageViewer &viewer(defs::Section s) { return s == defs::Section::Character ? p.Form2 : p.Form3; }
+};
+
+// A viewer on page 1, opened from the menu by mouse.
+PageViewer &openSection(Program &p, defs::Section section)
+{
+    p.Form1.Show();
+    click(p.Form1, on(section == defs::Section::Character ? MenuButton::Character : MenuButton::System));
+    return section == defs::Section::Character ? p.Form2 : p.Form3;
+}
+
+enum class Step { Press, Move, Release };
+struct Action {
+    Step step;
+    QPointF at; // relative to the button, in fractions of its size, plus pixels
+    QPoint offset;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
 class TestScreens : public QObject {
     Q_OBJECT
+
+private slots:
+    void pictureButton_data();
+    void pictureButton();
+    void menuMoveOverTheWindowRaisesItsButtons();
+    void pageTour_data();
+    void pageTour();
+    void wipeRevealsFromTheRightEdgeOnly_data();
+    void wipeRevealsFromTheRightEdgeOnly();
+    void buttonsAreInertDuringAWipe();
+    void closeDuringAWipe_data();
+    void closeDuringAWipe();
+    void fastDoubleClickOnNext();
+    void menuIgnoresInputWhileHandingOver();
+    void pressHeldThroughTheSplashClicksNothing();
+    void quitAnsweredNoLeavesButtonsWorking();
+    void handPointerOverButtonsOnly();
 };
+
+void TestScreens::pictureButton_data()
+{
+    QTest::addColumn<bool>("onViewer");
+    QTest::addColumn<QList<Action>>("actions");
+    QTest::addColumn<QList<bool>>("pressedAfter");
+    QTest::addColumn<bool>("clicked");
+
+    const QPointF mid{0.5, 0.5};
+    const QPointF right{1.0, 0.5};
+    const QPointF bottom{0.5, 1.0};
+    const QPointF outside{1.0, 3.0};
+    for (const bool viewer : {false, true}) {
+        const char *where = viewer ? "viewer Next" : "menu entry";
+        QTest::addRow("%s: click inside", where)
+            << viewer << QList<Action>{{Step::Press, mid, {}}, {Step::Release, mid, {}}}
+            << QList<bool>{true, false} << true;
+        QTest::addRow("%s: drag out, release outside", where)
+            << viewer
+            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, outside, {}}, {Step::Release, outside, {}}}
+            << QList<bool>{true, false, false} << false;
+        QTest::addRow("%s: drag out and back in", where)
+            << viewer
+            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, outside, {}}, {Step::Move, mid, {}},
+                             {Step::Release, mid, {}}}
+            << QList<bool>{true, false, true, false} << true;
+        QTest::addRow("%s: right edge counts as inside", where)
+            << viewer
+            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, outside, {}}, {Step::Move, right, {}},
+                             {Step::Release, right, {}}}
+            << QList<bool>{true, false, true, false} << true;
+        QTest::addRow("%s: bottom edge counts as inside", where)
+            << viewer
+            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, outside, {}}, {Step::Move, bottom, {}},
+                             {Step::Release, bottom, {}}}
+            << QList<bool>{true, false, true, false} << true;
+        QTest::addRow("%s: one pixel past the right edge is outside", where)
+            << viewer
+            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, right, {1, 0}}, {Step::Release, right, {1, 0}}}
+            << QList<bool>{true, false, false} << false;
+        QTest::addRow("%s: right mouse button clicks too", where)
+            << viewer << QList<Action>{{Step::Press, mid, {}}, {Step::Release, mid, {}}}
+            << QList<bool>{true, false} << true;
+        QTest::addRow("%s: moves with no button held", where)
+            << viewer << QList<Action>{{Step::Move, mid, {}}, {Step::Move, outside, {}}, {Step::Move, mid, {}}}
+            << QList<bool>{false, false, false} << false;
+    }
+}
+
+void TestScreens::pictureButton()
+{
+    QFETCH(bool, onViewer);
+    QFETCH(QList<Action>, actions);
+    QFETCH(QList<bool>, pressedAfter);
+    QFETCH(bool, clicked);
+    const Qt::MouseButton mouseButton =
+        QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("right mouse"))
+            ? Qt::RightButton
+            : Qt::LeftButton;
+
+    Program p;
+    Form *form = &p.Form1;
+    PictureControl *button = &p.Form1.Picture1[idx(MenuButton::Character)];
+    if (onViewer) {
+        PageViewer &viewer = openSection(p, defs::Section::Character);
+        form = &viewer;
+        button = &viewer.Picture2[idx(ViewerButton::Next)];
+    } else {
+        p.Form1.Show();
+    }
+    const QRect r = button->geometry();
+    for (int i = 0; i < actions.size(); ++i) {
+        const Action &a = actions[i];
+        const QPoint at = r.topLeft() + QPoint(qRound(a.at.x() * r.width()), qRound(a.at.y() * r.height())) + a.offset;
+        switch (a.step) {
+        case Step::Press:
+            press(*form, at, mouseButton);
+            break;
+        case Step::Move:
+            moveTo(*form, at);
+            break;
+        case Step::Release:
+            release(*form, at, mouseButton);
+            break;
+        }
+        if (a.step == Step::Release && clicked)
+            break; // the action has run; the button's screen may be gone
+        QCOMPARE(!button->visible(), pressedAfter[i]);
+    }
+    if (onViewer) {
+        QCOMPARE(p.Form2.currentPage(), clicked ? 2 : 1);
+        QVERIFY(button->visible()); // raised again, whatever happened
+    } else {
+        QCOMPARE(p.Form2.isVisible(), clicked);
+        QCOMPARE(p.Form1.isLoaded(), !clicked);
+        if (!clicked)
+            QVERIFY(button->visible());
+    }
+}
+
+void TestScreens::menuMoveOverTheWindowRaisesItsButtons()
+{
+    Program p;
+    p.Form1.Show();
+    QCOMPARE(p.Form1.Picture1[idx(MenuButton::Hidden)].visible(), false);
+    press(p.Form1, on(MenuButton::System));
+    moveTo(p.Form1, QPoint(100, 300));
+    release(p.Form1, QPoint(100, 300));
+    for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
+        p.Form1.Picture1[idx(b)].setVisible(false);
+    moveTo(p.Form1, QPoint(100, 300));
+    for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
+        QVERIFY(p.Form1.Picture1[idx(b)].visible());
+    QVERIFY(!p.Form1.Picture1[idx(MenuButton::Hidden)].visible()); // never shown
+    QVERIFY(p.Form1.isLoaded());
+}
+
+void TestScreens::pageTour_data()
+{
+    QTest::addColumn<defs::Section>("section");
+    QTest::newRow("Character") << defs::Section::Character;
+    QTest::newRow("System") << defs::Section::System;
+}
+
+void TestScreens::pageTour()
+{
+    QFETCH(defs::Section, section);
+    Program p;
+    PageViewer &viewer = openSection(p, section);
+    const QRect back = defs::viewerButton(ViewerButton::Back).rect();
+    const QRect next = defs::viewerButton(ViewerButton::Next).rect();
+
+    // Page n: the window holds exactly the page, and the buttons match it.
+    auto checkPage = [&](int n) {
+        QCOMPARE(viewer.currentPage(), n);
+        QVERIFY(viewer.hDC().image() == page(section, n));
+        QCOMPARE(visibility(viewer), (QList<bool>{true, n != 1, n != 4, true}));
+        QVERIFY(allEnabled(viewer, true));
+        QCOMPARE(viewer.mousePointer(), MousePointer::Default);
+        // Where a button is hidden its greyed face shows from the page.
+        if (n == 1 || n == 4) {
+            const QRect r = n == 1 ? back : next;
+            const QImage face = shownOnScreen(viewer, r);
+            QVERIFY(face == page(section, n).copy(r));
+            QVERIFY2(meanSaturation(face) < 0.2, "greyed face expected");
+        }
+    };
+    checkPage(1);
+    for (int n = 2; n <= 4; ++n) {
+        click(viewer, on(ViewerButton::Next));
+        checkPage(n);
+    }
+    click(viewer, on(ViewerButton::Next)); // hidden: a click on the bare window
+    checkPage(4);
+    for (int n = 3; n >= 1; --n) {
+        click(viewer, on(ViewerButton::Back));
+        checkPage(n);
+    }
+    click(viewer, on(ViewerButton::Next));
+    click(viewer, on(ViewerButton::Menu));
+    QVERIFY(!viewer.isLoaded());
+    QVERIFY(p.Form1.isVisible());
+    PageViewer &again = openSection(p, section);
+    QCOMPARE(&again, &viewer);
+    checkPage(1);
+}
+
+void TestScreens::wipeRevealsFromTheRightEdgeOnly_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("Next wipes from the right") << true;
+    QTest::newRow("Back wipes from the left") << false;
+}
+
+void TestScreens::wipeRevealsFromTheRightEdgeOnly()
+{
+    QFETCH(bool, forward);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::System);
+    if (!forward)
+        click(viewer, on(ViewerButton::Next));
+    const QImage before = page(defs::Section::System, forward ? 1 : 2);
+    const QImage after = page(defs::Section::System, forward ? 2 : 1);
+    constexpr int Strip = PageViewer::StripWidthPx;
+    constexpr int Strips = defs::ClientWidthPx / Strip;
+    int strips = -2; // LoadPage yields twice before the first strip
+    bool allStripsRight = true;
+    p.runtime.setYieldObserver([&] {
+        if (++strips < 1)
+            return;
+        const QImage &shown = viewer.hDC().image();
+        const int revealed = strips * Strip;
+        for (int x = 0; x < defs::ClientWidthPx; x += 3) {
+            const bool isNew = forward ? x >= defs::ClientWidthPx - revealed : x < revealed;
+            const QImage &want = isNew ? after : before;
+            for (int y : {0, 137, 419})
+                if (shown.pixel(x, y) != want.pixel(x, y))
+                    allStripsRight = false;
+        }
+    });
+    click(viewer, on(forward ? ViewerButton::Next : ViewerButton::Back));
+    p.runtime.setYieldObserver({});
+    QCOMPARE(strips, Strips);
+    QVERIFY(allStripsRight);
+    QVERIFY(viewer.hDC().image() == after);
+}
+
+void TestScreens::buttonsAreInertDuringAWipe()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    click(viewer, on(ViewerButton::Next));
+    int yields = 0;
+    bool checked = false;
+    p.runtime.setYieldObserver([&] {
+        if (++yields != 10)
+            return;
+        checked = true;
+        QCOMPARE(visibility(viewer), (QList<bool>{true, true, true, true}));
+        QVERIFY(allEnabled(viewer, false));
+        QCOMPARE(viewer.mousePointer(), MousePointer::Hourglass);
+        QCOMPARE(viewer.window().cursor().shape(), Qt::WaitCursor);
+        // Neither a press nor a move over the window changes anything.
+        press(viewer, on(ViewerButton::Menu));
+        QVERIFY(viewer.Picture2[idx(ViewerButton::Menu)].visible());
+        moveTo(viewer, BareViewer);
+        release(viewer, BareViewer);
+        click(viewer, on(ViewerButton::Back));
+        QCOMPARE(visibility(viewer), (QList<bool>{true, true, true, true}));
+        QCOMPARE(viewer.currentPage(), 3);
+    });
+    click(viewer, on(ViewerButton::Next));
+    p.runtime.setYieldObserver({});
+    QVERIFY(checked);
+    QCOMPARE(viewer.currentPage(), 3);
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, 3));
+    // Afterwards they work again.
+    click(viewer, on(ViewerButton::Back));
+    QCOMPARE(viewer.currentPage(), 2);
+}
+
+void TestScreens::closeDuringAWipe_data()
+{
+    QTest::addColumn<int>("atYield");
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("in LoadPage, closed") << 1 << false;
+    QTest::newRow("mid-wipe, closed") << 20 << false;
+    QTest::newRow("last strip, closed") << 77 << false;
+    QTest::newRow("in LoadPage, closed and reopened") << 2 << true;
+    QTest::newRow("mid-wipe, closed and reopened") << 40 << true;
+}
+
+void TestScreens::closeDuringAWipe()
+{
+    QFETCH(int, atYield);
+    QFETCH(bool, reopen);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    int yields = 0;
+    p.runtime.setYieldObserver([&] {
+        if (++yields != atYield)
+            return;
+        closeBox(viewer);
+        QVERIFY(!viewer.isLoaded());
+        QVERIFY(p.Form1.isVisible());
+        if (reopen) {
+            p.runtime.setYieldObserver({});
+            click(p.Form1, on(MenuButton::Character));
+            QVERIFY(viewer.isVisible());
+        }
+    });
+    click(viewer, on(ViewerButton::Next));
+    p.runtime.setYieldObserver({});
+    QVERIFY(yields >= atYield);
+    if (!reopen) {
+        QVERIFY(!viewer.isLoaded());
+        QVERIFY(p.Form1.isVisible());
+        QCOMPARE(p.runtime.screenMousePointer(), MousePointer::Default);
+        return;
+    }
+    // The fresh load is untouched by the interrupted page turn.
+    QVERIFY(viewer.isVisible());
+    QVERIFY(!p.Form1.isLoaded());
+    QCOMPARE(viewer.currentPage(), 1);
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, 1));
+    QCOMPARE(visibility(viewer), (QList<bool>{true, false, true, true}));
+    QVERIFY(allEnabled(viewer, true));
+    QCOMPARE(viewer.mousePointer(), MousePointer::Default);
+    click(viewer, on(ViewerButton::Next));
+    QCOMPARE(viewer.currentPage(), 2);
+}
+
+void TestScreens::fastDoubleClickOnNext()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::System);
+    int yields = 0;
+    p.runtime.setYieldObserver([&] {
+        if (++yields == 1) // LoadPage's first yield: the buttons still work
+            click(viewer, on(ViewerButton::Next));
+    });
+    click(viewer, on(ViewerButton::Next));
+    p.runtime.setYieldObserver({});
+    QCOMPARE(viewer.currentPage(), 3);
+    QVERIFY(viewer.hDC().image() == page(defs::Section::System, 3));
+    QCOMPARE(visibility(viewer), (QList<bool>{true, true, true, true}));
+    QVERIFY(allEnabled(viewer, true));
+}
+
+void TestScreens::menuIgnoresInputWhileHandingOver()
+{
+    Program p;
+    p.Form1.Show();
+    QuestionAnswerer answerer(QMessageBox::Yes);
+    bool interfered = false;
+    p.runtime.setYieldObserver([&] {
+        if (interfered || !p.Form2.isLoaded())
+            return;
+        interfered = true;
+        click(p.Form1, on(MenuButton::Quit));
+        click(p.Form1, on(MenuButton::System));
+        closeBox(p.Form1);
+    });
+    click(p.Form1, on(MenuButton::Character));
+    p.runtime.setYieldObserver({});
+    QVERIFY(interfered);
+    QCOMPARE(answerer.answered(), 0);
+    QVERIFY(p.Form2.isVisible());
+    QVERIFY(!p.Form3.isLoaded());
+    QVERIFY(!p.Form1.isLoaded());
+    QCOMPARE(p.NextScreen, NextScreenCode::Menu);
+}
+
+void TestScreens::pressHeldThroughTheSplashClicksNothing()
+{
+    Program p;
+    QTimer::singleShot(0, &p.Form0.window(), [&] {
+        press(p.Form0, QPoint(350, 70));
+        closeBox(p.Form0);
+    });
+    p.Main();
+    QVERIFY(p.Form1.isVisible());
+    release(p.Form1, on(MenuButton::Character));
+    QVERIFY(p.Form1.isVisible());
+    QVERIFY(!p.Form2.isLoaded());
+    QVERIFY(p.Form1.Picture1[idx(MenuButton::Character)].visible());
+}
+
+void TestScreens::quitAnsweredNoLeavesButtonsWorking()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    click(viewer, on(ViewerButton::Next));
+    {
+        QuestionAnswerer no(QMessageBox::No);
+        click(viewer, on(ViewerButton::Quit));
+        QCOMPARE(no.answered(), 1);
+        QCOMPARE(no.seen().title, viewer.caption());
+    }
+    QVERIFY(viewer.isVisible());
+    QCOMPARE(viewer.currentPage(), 2);
+    QCOMPARE(visibility(viewer), (QList<bool>{true, true, true, true}));
+    click(viewer, on(ViewerButton::Next));
+    QCOMPARE(viewer.currentPage(), 3);
+
+    p.Form1.Show();
+    p.Form1.window().hide();
+    Program q;
+    q.Form1.Show();
+    {
+        QuestionAnswerer no(QMessageBox::No);
+        click(q.Form1, on(MenuButton::Quit));
+        QCOMPARE(no.answered(), 1);
+    }
+    for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
+        QVERIFY(q.Form1.Picture1[idx(b)].visible());
+    click(q.Form1, on(MenuButton::System));
+    QVERIFY(q.Form3.isVisible());
+}
+
+void TestScreens::handPointerOverButtonsOnly()
+{
+    Program p;
+    p.Form1.Show();
+    moveTo(p.Form1, on(MenuButton::Character));
+    QCOMPARE(p.Form1.window().cursor().shape(), Qt::BitmapCursor);
+    moveTo(p.Form1, QPoint(100, 300));
+    QCOMPARE(p.Form1.window().cursor().shape(), Qt::ArrowCursor);
+    // The never-shown button gives no hand either.
+    moveTo(p.Form1, defs::menuButton(MenuButton::Hidden).rect().center());
+    QCOMPARE(p.Form1.window().cursor().shape(), Qt::ArrowCursor);
+
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    moveTo(viewer, on(ViewerButton::Next));
+    QCOMPARE(viewer.window().cursor().shape(), Qt::BitmapCursor);
+    moveTo(viewer, on(ViewerButton::Back)); // hidden on page 1
+    QCOMPARE(viewer.window().cursor().shape(), Qt::ArrowCursor);
+}
+
 QTEST_MAIN(TestScreens)
 #include "test_screens.moc"

@@ -64,7 +64,21 @@ void press(Form &form, QPoint pos, Qt::MouseButton button)
     QTest::mousePress(&form.window(), button, Qt::NoModifier, pos);
 }
 
-void moveTo(Form &form, QPoint pos) { QTest::mouseMove(&form.window(), pos); }
+void moveTo(Form &form, QPoint pos)
+{
+    // QTest turns a move with no button held into a move of the platform
+    // cursor, which the offscreen platform may hand to another window; send
+    // it to this window as it does with a button held.
+    if (QTestPrivate::qtestMouseButtons != Qt::NoButton) {
+        QTest::mouseMove(&form.window(), pos);
+        return;
+    }
+    QWidget *window = &form.window();
+    QMouseEvent move(QEvent::MouseMove, pos, window->mapToGlobal(pos), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    QSpontaneKeyEvent::setSpontaneous(&move);
+    QApplication::sendEvent(window, &move);
+}
 
 void release(Form &form, QPoint pos, Qt::MouseButton button)
 {

@@ -1,0 +1,211 @@
+#include "button_face.h"
+
+#include "artwork_error.h"
+#include "lettering.h"
+#include "style.h"
+
+#include <screen_definitions.h>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstring>
+
+namespace quilox::artwork {
+namespace {
+
+using style::colour;
+
+constexpr int BarBevelPx = 1;
+constexpr int EntryFramePx = 1;
+constexpr int EntryBevelPx = 3;
+constexpr int EntryBadgeDiameterPx = 26;
+constexpr int EntryBadgeLeftPx = 11;
+constexpr int EntryTextLeftPx = 46;
+constexpr int EntryLabelBaselinePx = 3;     // below the middle of the entry
+constexpr int EntrySubLabelBaselinePx = 16; // below the middle of the entry
+constexpr int ArrowWidthPx = 5;
+constexpr int ArrowHeightPx = 8;
+constexpr int ArrowGapPx = 3;
+
+struct BarColours {
+    QRgb face, lettering, edgeLight, edgeShadow;
+};
+
+BarColours barColours(ButtonLook look)
+{
+    switch (look) {
+    case ButtonLook::Raised:
+        return {style::OrangeDark, style::White, style::OrangeDarkEdgeLight,
+                style::OrangeDarkEdgeShadow};
+    case ButtonLook::Pressed:
+        // Lit from the bottom right: the bevel of a pushed-in face.
+        return {style::OrangeLight, style::Black, style::OrangeLightEdgeShadow,
+                style::OrangeLightEdgeLight};
+    case ButtonLook::Greyed:
+        return {style::GreyFace, style::GreyLettering, style::GreyEdgeShadow,
+                style::GreyEdgeLight};
+    }
+    return {};
+}
+
+void drawBevel(QPainter &p, const QRect &r, int width, const QColor &topLeft,
+               const QColor &bottomRight)
+{
+    for (int i = 0; i < width; ++i) {
+        const QRect e = r.adjusted(i, i, -i, -i);
+        p.fillRect(QRect(e.left(), e.top(), e.width(), 1), topLeft);
+        p.fillRect(QRect(e.left(), e.top(), 1, e.height()), topLeft);
+        p.fillRect(QRect(e.left() + 1, e.bottom(), e.width() - 1, 1), bottomRight);
+        p.fillRect(QRect(e.right(), e.top() + 1, 1, e.height() - 1), bottomRight);
+    }
+}
+
+qreal centredBaseline(const QFont &font, qreal midY)
+{
+    const QFontMetricsF metrics(font);
+    return midY + (metrics.ascent() - metrics.descent()) / 2.0;
+}
+
+// Lettering as filled outlines: the coverage of a glyph edge is then the same whatever
+// the colours, so raised and pressed lettering cover exactly the same pixels.
+void fillLettering(QPainter &p, const QPointF &baseline, const QString &text, const QFont &font,
+                   const QColor &c)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(letteringPath(baseline, text, font), c);
+    p.restore();
+}
+
+void drawArrow(QPainter &p, const QPointF &tip, ButtonArrow arrow, const QColor &c)
+{
+    const qreal dx = arrow == ButtonArrow::Left ? ArrowWidthPx : -ArrowWidthPx;
+    QPainterPath path;
+    path.moveTo(tip);
+    path.lineTo(tip.x() + dx, tip.y() - ArrowHeightPx / 2.0);
+    path.lineTo(tip.x() + dx, tip.y() + ArrowHeightPx / 2.0);
+    path.closeSubpath();
+    p.fillPath(path, c);
+}
+
+void drawBarFace(QPainter &p, const QRect &r, const ButtonArt &art, ButtonLook look)
+{
+    const BarColours c = barColours(look);
+    p.fillRect(r, colour(c.face));
+    drawBevel(p, r, BarBevelPx, colour(c.edgeLight), colour(c.edgeShadow));
+
+    const QFont font = letteringFont(Typeface::SansBold, style::ButtonPx);
+    const qreal textWidth = letteringWidth(art.label, font);
+    const qreal arrowSpan = art.arrow == ButtonArrow::None ? 0.0 : ArrowWidthPx + ArrowGapPx;
+    const qreal left = r.left() + (r.width() - textWidth - arrowSpan) / 2.0;
+    const qreal midY = r.top() + r.height() / 2.0;
+    qreal textLeft = left;
+    if (textWidth + arrowSpan > r.width() - 2 * BarBevelPx)
+        throw ArtworkError("button label does not fit its button: " + art.label.toStdString());
+    if (art.arrow == ButtonArrow::Left) {
+        drawArrow(p, {left, midY}, art.arrow, colour(c.lettering));
+        textLeft += arrowSpan;
+    } else if (art.arrow == ButtonArrow::Right) {
+        drawArrow(p, {left + textWidth + arrowSpan, midY}, art.arrow, colour(c.lettering));
+    }
+    fillLettering(p, QPointF(textLeft, centredBaseline(font, midY)), art.label, font,
+                  colour(c.lettering));
+}
+
+void drawEntryFace(QPainter &p, const QRect &r, const ButtonArt &art, ButtonLook look)
+{
+    p.fillRect(r, colour(style::White));
+    drawBevel(p, r, EntryFramePx, colour(style::Ink), colour(style::Ink));
+    const QRect bevel = r.adjusted(EntryFramePx, EntryFramePx, -EntryFramePx, -EntryFramePx);
+    if (look == ButtonLook::Raised)
+        drawBevel(p, bevel, EntryBevelPx, colour(style::BevelLight), colour(style::BevelShadow));
+    else
+        drawBevel(p, bevel, EntryBevelPx, colour(style::BevelShadow), colour(style::BevelLight));
+    // A hairline between bevel and panel keeps the white-on-white light edge visible.
+    const QRect panel = bevel.adjusted(EntryBevelPx, EntryBevelPx, -EntryBevelPx, -EntryBevelPx);
+    drawBevel(p, panel.adjusted(-1, -1, 1, 1), 1, colour(style::BevelMid),
+              colour(style::BevelMid));
+
+    const QColor accent = colour(art.accent);
+    const QRectF badge(r.left() + EntryBadgeLeftPx,
+                       r.top() + (r.height() - EntryBadgeDiameterPx) / 2.0, EntryBadgeDiameterPx,
+                       EntryBadgeDiameterPx);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(accent);
+    p.drawEllipse(badge);
+    p.restore();
+    const QFont numberFont = letteringFont(Typeface::SansBold, style::SubheadPx);
+    fillLettering(p,
+                  QPointF(badge.center().x() - letteringWidth(art.number, numberFont) / 2.0,
+                          centredBaseline(numberFont, badge.center().y())),
+                  art.number, numberFont, colour(style::White));
+
+    const qreal textLeft = r.left() + EntryTextLeftPx;
+    const qreal textWidth = r.right() - textLeft - EntryBevelPx;
+    const qreal midY = r.top() + r.height() / 2.0;
+    const QFont labelFont = letteringFont(Typeface::SansBold, style::EntryPx);
+    if (letteringWidth(art.label, labelFont) > textWidth)
+        throw ArtworkError("entry label does not fit its button: " + art.label.toStdString());
+    fillLettering(p, QPointF(textLeft, midY + EntryLabelBaselinePx), art.label, labelFont, accent);
+    fillLettering(p, QPointF(textLeft, midY + EntrySubLabelBaselinePx), art.subLabel,
+                  letteringFont(Typeface::SansBold, style::CaptionPx), colour(style::InkSoft));
+}
+
+} // namespace
+
+void drawButtonFace(QPainter &painter, const QRect &rect, const ButtonArt &art, ButtonLook look)
+{
+    painter.save();
+    painter.setClipRect(rect);
+    if (art.style == ButtonStyle::Bar)
+        drawBarFace(painter, rect, art, look);
+    else
+        drawEntryFace(painter, rect, art, look);
+    painter.restore();
+}
+
+QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art)
+{
+    QImage image(rect.size(), QImage::Format_RGB32);
+    image.fill(style::White);
+    QPainter painter(&image);
+    drawButtonFace(painter, QRect(QPoint(0, 0), rect.size()), art, ButtonLook::Raised);
+    painter.end();
+    return image;
+}
+
+const ButtonArt &buttonArtFor(const char *pictureResource)
+{
+    struct Entry {
+        const char *resource;
+        ButtonArt art;
+    };
+    static const Entry table[] = {
+        {defs::CharacterEntryRaised,
+         {ButtonStyle::Entry, QStringLiteral("キャラクター紹介"), QStringLiteral("Character"),
+          QStringLiteral("1"), style::Coral, ButtonArrow::None}},
+        {defs::SystemEntryRaised,
+         {ButtonStyle::Entry, QStringLiteral("システム解説"), QStringLiteral("System"),
+          QStringLiteral("2"), style::Teal, ButtonArrow::None}},
+        {defs::QuitButtonRaised,
+         {ButtonStyle::Bar, QStringLiteral("終了"), {}, {}, style::Ink, ButtonArrow::None}},
+        {defs::MenuButtonRaised,
+         {ButtonStyle::Bar, QStringLiteral("メニュー"), {}, {}, style::Ink, ButtonArrow::None}},
+        {defs::BackButtonRaised,
+         {ButtonStyle::Bar, QStringLiteral("戻る"), {}, {}, style::Ink, ButtonArrow::Left}},
+        {defs::NextButtonRaised,
+         {ButtonStyle::Bar, QStringLiteral("次へ"), {}, {}, style::Ink, ButtonArrow::Right}},
+    };
+    for (const Entry &e : table) {
+        if (pictureResource && std::strcmp(e.resource, pictureResource) == 0)
+            return e.art;
+    }
+    throw ArtworkError(std::string("no button art for picture ") +
+                       (pictureResource ? pictureResource : "(none)"));
+}
+
+} // namespace quilox::artwork

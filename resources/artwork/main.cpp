@@ -1,0 +1,85 @@
+// Draws every picture of the artwork set into the folder given on the command line.
+
+#include "artwork_error.h"
+#include "button_face.h"
+#include "cursor_icon.h"
+#include "lettering.h"
+#include "output.h"
+#include "pages.h"
+
+#include <screen_definitions.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QRect>
+#include <QSet>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+using namespace quilox;
+using namespace quilox::artwork;
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+void writeRaisedButtons(const QDir &out)
+{
+    QSet<QString> written;
+    const auto writeButtonsOf = [&](const auto &buttons) {
+        for (const defs::ControlDef &button : buttons) {
+            if (button.picture == nullptr)
+                continue;
+            const QString name = fileNameOf(button.picture);
+            if (written.contains(name))
+                continue;
+            write24BitBmp(raisedButtonPicture(button.rect(), buttonArtFor(button.picture)),
+                          out.filePath(name));
+            written.insert(name);
+        }
+    };
+    writeButtonsOf(defs::MenuButtons);
+    writeButtonsOf(defs::ViewerButtons);
+}
+
+void writeAll(const QDir &out)
+{
+    writeBaselineJpeg(splashArtwork(), out.filePath(fileNameOf(defs::SplashArtwork)));
+    writeBaselineJpeg(menuArtwork(), out.filePath(fileNameOf(defs::MenuArtwork)));
+    writeRaisedButtons(out);
+    for (int page = 1; page <= defs::PagesPerSection; ++page) {
+        const size_t index = static_cast<size_t>(page - 1);
+        writeBaselineJpeg(characterPage(page),
+                          out.filePath(fileNameOf(defs::CharacterPages.at(index))));
+        writeBaselineJpeg(systemPage(page), out.filePath(fileNameOf(defs::SystemPages.at(index))));
+    }
+    const HandCursorFiles hand = handCursor();
+    writeBytes(hand.bitmapXbm, out.filePath(fileNameOf(defs::HandCursorResource)));
+    writeBytes(hand.maskXbm, out.filePath(fileNameOf(defs::HandCursorMaskResource)));
+    writeXpm(windowIcon(), out.filePath(fileNameOf(defs::IconResource)));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QGuiApplication app(argc, argv);
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: quilox_artwork_tool <output folder>\n");
+        return ExitUsage;
+    }
+    try {
+        requireJapaneseFonts();
+        const QDir out(args.at(1));
+        if (!out.exists())
+            throw ArtworkError("output folder " + args.at(1).toStdString() + " does not exist");
+        writeAll(out);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "quilox_artwork_tool: %s\n", e.what());
+        return ExitFailure;
+    }
+    return 0;
+}

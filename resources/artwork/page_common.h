@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+
+#include <screen_definitions.h>
+
+class QPainter;
+
+namespace quilox::artwork {
+
+struct SectionLook {
+    defs::Section section;
+    QString kicker;   // Latin section name in capitals
+    QString title;    // Japanese section name
+    QRgb accent;
+    QRgb pale;
+};
+
+const SectionLook &sectionLook(defs::Section section);
+
+// A full-window picture, painted on paper.
+QImage newArtwork();
+
+// Top of the button bar on the viewer pages; page content stays above it.
+int viewerBarTop();
+// Top of the page content, below the section header.
+inline constexpr int PageContentTopPx = 56;
+inline constexpr int PageMarginPx = 18;
+
+// Header band, paper and the button bar with the pressed faces; page is 1..PagesPerSection.
+void drawViewerPageFrame(QPainter &painter, const SectionLook &look, int page);
+
+// A numbered badge: white digit in a filled circle.
+void drawNumberBadge(QPainter &painter, const QRectF &box, const QString &digit, QRgb fill);
+
+// Paragraph text; returns the height used.
+qreal drawParagraph(QPainter &painter, const QRectF &box, const QString &text, int pixelSize,
+                    QRgb colour);
+
+} // namespace quilox::artwork

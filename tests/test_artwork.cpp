@@ -1,0 +1,472 @@
+// Conventions of the embedded artwork on which the screens rely: formats and sizes,
+// pressed faces under every button, greyed page-turn faces, the bar, cursor and icon.
+
+#include <screen_definitions.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtEndian>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace quilox;
+
+namespace {
+
+enum class FaceKind { BarButton, GreyedBarButton, Entry };
+
+// Faces are compared away from their outer edge, where raised and pressed bevels differ.
+constexpr int BevelMarginPx = 4;
+// Lettering pixels are those further from the face colour than this share of the
+// furthest pixel; it adapts to white-on-dark and black-on-light alike.
+constexpr double LetteringThreshold = 0.5;
+// Intersection over union of the two masks; lettering moved by one pixel scores below 0.7.
+constexpr double MinLetteringOverlap = 0.85;
+constexpr double MinLetteringShare = 0.03;  // a face without lettering is a fault
+constexpr double MinMeanDifference = 8.0;   // mean channel difference raised vs pressed
+constexpr int GreyedMaxSaturation = 40;
+constexpr int ColouredMinSaturation = 70;
+// Rows of the bar checked above the buttons, clear of the faces' JPEG colour bleed.
+constexpr int BarRowsChecked = 3;
+constexpr int BarRowsClearance = 3;
+constexpr double BarMaxMeanDeviation = 10.0;
+constexpr quint8 JpegMarkerPrefix = 0xff;
+constexpr quint8 JpegSoi = 0xd8;
+constexpr quint8 JpegSos = 0xda;
+constexpr quint8 JpegSof0 = 0xc0;
+constexpr quint8 JpegSof2 = 0xc2;
+constexpr qsizetype BmpBitCountOffset = 28;
+
+QImage loadImage(const char *resource)
+{
+    QImage image(QString::fromLatin1(resource));
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray readResource(const char *resource)
+{
+    QFile file(QString::fromLatin1(resource));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::vector<const char *> fullWindowPictures()
+{
+    std::vector<const char *> all{defs::SplashArtwork, defs::MenuArtwork};
+    all.insert(all.end(), defs::CharacterPages.begin(), defs::CharacterPages.end());
+    all.insert(all.end(), defs::SystemPages.begin(), defs::SystemPages.end());
+    return all;
+}
+
+// Frame markers of a JPEG stream up to its first scan.
+QSet<quint8> jpegFrameMarkers(const QByteArray &data)
+{
+    QSet<quint8> markers;
+    const auto byte = [&](qsizetype i) { return static_cast<quint8>(data.at(i)); };
+    if (data.size() < 4 || byte(0) != JpegMarkerPrefix || byte(1) != JpegSoi)
+        return markers;
+    qsizetype i = 2;
+    while (i + 4 <= data.size() && byte(i) == JpegMarkerPrefix) {
+        const quint8 marker = byte(i + 1);
+        if (marker >= JpegSof0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+            marker != 0xcc)
+            markers.insert(marker);
+        if (marker == JpegSos)
+            break;
+        const int length = (byte(i + 2) << 8) | byte(i + 3);
+        i += 2 + length;
+    }
+    return markers;
+}
+
+int luminance(QRgb c) { return qGray(c); }
+
+double distance(QRgb a, QRgb b)
+{
+    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return std::sqrt(double(dr * dr + dg * dg + db * db));
+}
+
+// Lettering is told apart by brightness, which JPEG keeps at full resolution.
+double contrast(QRgb a, QRgb b) { return std::abs(luminance(a) - luminance(b)); }
+
+QRect inner(const QImage &face)
+{
+    return face.rect().adjusted(BevelMarginPx, BevelMarginPx, -BevelMarginPx, -BevelMarginPx);
+}
+
+QRgb medianColour(const QImage &image, const QRect &area)
+{
+    std::vector<int> r, g, b;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            r.push_back(qRed(c));
+            g.push_back(qGreen(c));
+            b.push_back(qBlue(c));
+        }
+    const auto median = [](std::vector<int> &v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return qRgb(median(r), median(g), median(b));
+}
+
+// The median of the inner area is the face colour, since lettering covers less of it.
+QRgb faceColour(const QImage &face) { return medianColour(face, inner(face)); }
+
+struct Lettering {
+    std::vector<bool> mask; // over the inner area, row by row
+    int count = 0;
+    QRgb meanColour = 0;
+};
+
+Lettering lettering(const QImage &face)
+{
+    const QRgb background = faceColour(face);
+    const QRect area = inner(face);
+    double furthest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            furthest = std::max(furthest, contrast(face.pixel(x, y), background));
+    Lettering result;
+    long long sr = 0, sg = 0, sb = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = face.pixel(x, y);
+            const bool on = furthest > 0 && contrast(c, background) > LetteringThreshold * furthest;
+            result.mask.push_back(on);
+            if (on) {
+                ++result.count;
+                sr += qRed(c);
+                sg += qGreen(c);
+                sb += qBlue(c);
+            }
+        }
+    if (result.count > 0)
+        result.meanColour = qRgb(int(sr / result.count), int(sg / result.count),
+                                 int(sb / result.count));
+    return result;
+}
+
+double overlap(const Lettering &a, const Lettering &b)
+{
+    int both = 0, either = 0;
+    for (size_t i = 0; i < a.mask.size() && i < b.mask.size(); ++i) {
+        both += a.mask[i] && b.mask[i];
+        either += a.mask[i] || b.mask[i];
+    }
+    return either == 0 ? 0.0 : double(both) / either;
+}
+
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+int meanSaturation(const QImage &face)
+{
+    long long sum = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            sum += QColor(face.pixel(x, y)).hsvSaturation();
+    return int(sum / (face.width() * face.height()));
+}
+
+int meanLuminance(const QImage &image, const QRect &area)
+{
+    long long sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            sum += luminance(image.pixel(x, y));
+    return int(sum / (area.width() * area.height()));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FaceKind)
+
+class ArtworkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void fullWindowPicture_data();
+    void fullWindowPicture();
+    void raisedButton_data();
+    void raisedButton();
+
+    void pressedFaceHasRaisedLettering_data() { pressedFaceTable(); }
+    void pressedFaceHasRaisedLettering();
+    void pressedFaceDiffersFromRaised_data() { pressedFaceTable(); }
+    void pressedFaceDiffersFromRaised();
+    void barFaceSaturation_data() { pressedFaceTable(); }
+    void barFaceSaturation();
+
+    void viewerPageHasBar_data();
+    void viewerPageHasBar();
+
+    void handCursor();
+    void windowIcon();
+
+private:
+    static void pressedFaceTable();
+};
+
+void ArtworkTest::initTestCase()
+{
+    QVERIFY2(QFile::exists(QString::fromLatin1(defs::SplashArtwork)),
+             "the embedded artwork is not linked into the test");
+}
+
+void ArtworkTest::fullWindowPicture_data()
+{
+    QTest::addColumn<QString>("resource");
+    for (const char *resource : fullWindowPictures())
+        QTest::newRow(resource) << QString::fromLatin1(resource);
+}
+
+void ArtworkTest::fullWindowPicture()
+{
+    QFETCH(QString, resource);
+    const QByteArray bytes = readResource(resource.toLatin1().constData());
+    QVERIFY(!bytes.isEmpty());
+    const QSet<quint8> frames = jpegFrameMarkers(bytes);
+    QVERIFY2(frames.contains(JpegSof0), "not a baseline JPEG (no SOF0)");
+    QVERIFY2(!frames.contains(JpegSof2), "progressive JPEG (SOF2)");
+    QImage image;
+    QVERIFY(image.loadFromData(bytes, "JPEG"));
+    QCOMPARE(image.size(), defs::ArtworkSizePx);
+    QVERIFY(!image.allGray());
+}
+
+void ArtworkTest::raisedButton_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QSize>("size");
+    for (const auto *buttons : {&defs::MenuButtons, &defs::ViewerButtons})
+        for (const defs::ControlDef &button : *buttons)
+            if (button.picture)
+                QTest::addRow("%s at (%d,%d)", button.picture, button.loadPosPx.x(),
+                              button.loadPosPx.y())
+                    << QString::fromLatin1(button.picture) << button.sizePx;
+}
+
+void ArtworkTest::raisedButton()
+{
+    QFETCH(QString, resource);
+    QFETCH(QSize, size);
+    const QByteArray bytes = readResource(resource.toLatin1().constData());
+    QVERIFY(bytes.size() > BmpBitCountOffset + 2);
+    QVERIFY(bytes.startsWith("BM"));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + BmpBitCountOffset), quint16(24));
+    QImage image;
+    QVERIFY(image.loadFromData(bytes, "BMP"));
+    QCOMPARE(image.size(), size);
+}
+
+void ArtworkTest::pressedFaceTable()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QString>("raised");
+    QTest::addColumn<FaceKind>("kind");
+
+    for (const defs::ControlDef &button : defs::MenuButtons) {
+        if (!button.picture)
+            continue;
+        const bool entry = button.sizePx.height() > defs::viewerButton(defs::ViewerButton::Quit).sizePx.height();
+        QTest::addRow("menu button %d", button.index)
+            << QString::fromLatin1(defs::MenuArtwork) << button.rect()
+            << QString::fromLatin1(button.picture)
+            << (entry ? FaceKind::Entry : FaceKind::BarButton);
+    }
+    for (const defs::Section section : {defs::Section::Character, defs::Section::System}) {
+        const auto pages = defs::pagesOf(section);
+        for (int page = 1; page <= defs::PagesPerSection; ++page) {
+            for (const defs::ControlDef &button : defs::ViewerButtons) {
+                const bool greyed =
+                    (button.index == int(defs::ViewerButton::Back) && page == 1) ||
+                    (button.index == int(defs::ViewerButton::Next) &&
+                     page == defs::PagesPerSection);
+                QTest::addRow("%s button %d", pages[size_t(page - 1)], button.index)
+                    << QString::fromLatin1(pages[size_t(page - 1)]) << button.rect()
+                    << QString::fromLatin1(button.picture)
+                    << (greyed ? FaceKind::GreyedBarButton : FaceKind::BarButton);
+            }
+        }
+    }
+}
+
+void ArtworkTest::pressedFaceHasRaisedLettering()
+{
+    QFETCH(QString, background);
+    QFETCH(QRect, rect);
+    QFETCH(QString, raised);
+    const QImage page = loadImage(background.toLatin1().constData());
+    const QImage button = loadImage(raised.toLatin1().constData());
+    QVERIFY(!page.isNull() && !button.isNull());
+    QCOMPARE(button.size(), rect.size());
+    const QImage pressed = page.copy(rect);
+
+    const Lettering up = lettering(button);
+    const Lettering down = lettering(pressed);
+    const int area = inner(button).width() * inner(button).height();
+    QVERIFY2(up.count >= MinLetteringShare * area, "raised picture has no lettering");
+    QVERIFY2(down.count >= MinLetteringShare * area, "pressed face has no lettering");
+    const double shared = overlap(up, down);
+    QVERIFY2(shared >= MinLetteringOverlap,
+             qPrintable(QStringLiteral("lettering overlap only %1").arg(shared)));
+}
+
+void ArtworkTest::pressedFaceDiffersFromRaised()
+{
+    QFETCH(QString, background);
+    QFETCH(QRect, rect);
+    QFETCH(QString, raised);
+    QFETCH(FaceKind, kind);
+    const QImage button = loadImage(raised.toLatin1().constData());
+    const QImage pressed = loadImage(background.toLatin1().constData()).copy(rect);
+    QVERIFY(!button.isNull() && pressed.size() == button.size());
+
+    const double difference = meanDifference(button, pressed);
+    QVERIFY2(difference > MinMeanDifference,
+             qPrintable(QStringLiteral("raised and pressed differ by only %1").arg(difference)));
+
+    if (kind == FaceKind::Entry) {
+        // Lit from the top left when raised, from the bottom right when pressed.
+        const QRect top(1, 1, rect.width() - 2, 2);
+        const QRect bottom(1, rect.height() - 3, rect.width() - 2, 2);
+        QVERIFY(meanLuminance(button, top) > meanLuminance(button, bottom));
+        QVERIFY(meanLuminance(pressed, top) < meanLuminance(pressed, bottom));
+        const QRect left(1, 1, 2, rect.height() - 2);
+        const QRect right(rect.width() - 3, 1, 2, rect.height() - 2);
+        QVERIFY(meanLuminance(button, left) > meanLuminance(button, right));
+        QVERIFY(meanLuminance(pressed, left) < meanLuminance(pressed, right));
+        return;
+    }
+    // Raised: light lettering on a dark face. Pressed and greyed: dark on light.
+    const QRgb raisedFace = faceColour(button);
+    const QRgb pressedFace = faceColour(pressed);
+    QVERIFY(luminance(raisedFace) < luminance(pressedFace));
+    QVERIFY(luminance(lettering(button).meanColour) > luminance(raisedFace));
+    QVERIFY(luminance(lettering(pressed).meanColour) < luminance(pressedFace));
+}
+
+void ArtworkTest::barFaceSaturation()
+{
+    QFETCH(QString, background);
+    QFETCH(QRect, rect);
+    QFETCH(QString, raised);
+    QFETCH(FaceKind, kind);
+    if (kind == FaceKind::Entry)
+        QSKIP("entries are white panels; their colour is in the lettering");
+    const int pressed = meanSaturation(loadImage(background.toLatin1().constData()).copy(rect));
+    const int raisedSaturation = meanSaturation(loadImage(raised.toLatin1().constData()));
+    QVERIFY(raisedSaturation >= ColouredMinSaturation);
+    if (kind == FaceKind::GreyedBarButton)
+        QVERIFY2(pressed <= GreyedMaxSaturation,
+                 qPrintable(QStringLiteral("greyed face saturation %1").arg(pressed)));
+    else
+        QVERIFY2(pressed >= ColouredMinSaturation,
+                 qPrintable(QStringLiteral("pressed face saturation %1").arg(pressed)));
+}
+
+void ArtworkTest::viewerPageHasBar_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const defs::Section section : {defs::Section::Character, defs::Section::System})
+        for (const char *page : defs::pagesOf(section))
+            QTest::newRow(page) << QString::fromLatin1(page);
+}
+
+void ArtworkTest::viewerPageHasBar()
+{
+    // Rows just above the buttons belong to the bar: one even colour across the page,
+    // the same on every page.
+    QFETCH(QString, page);
+    const QImage image = loadImage(page.toLatin1().constData());
+    const QImage reference = loadImage(defs::CharacterPages.front());
+    QVERIFY(!image.isNull() && !reference.isNull());
+    int top = image.height();
+    for (const defs::ControlDef &button : defs::ViewerButtons)
+        top = std::min(top, button.rect().top());
+    const QRect band(0, top - BarRowsClearance - BarRowsChecked, image.width(), BarRowsChecked);
+    const QRgb barColour = medianColour(reference, band);
+    QVERIFY2(distance(barColour, medianColour(reference, QRect(0, 0, image.width(), band.top()))) >
+                 BarMaxMeanDeviation,
+             "the bar does not stand out from the page");
+    double sum = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            sum += distance(image.pixel(x, y), barColour);
+    const double mean = sum / (band.width() * band.height());
+    QVERIFY2(mean <= BarMaxMeanDeviation,
+             qPrintable(QStringLiteral("bar rows deviate by %1 on average").arg(mean)));
+}
+
+void ArtworkTest::handCursor()
+{
+    const QByteArray text = readResource(defs::HandCursorResource);
+    QVERIFY(!text.isEmpty());
+    const auto define = [&](const char *suffix) {
+        const QRegularExpression re(QStringLiteral("#define\\s+\\w+_%1\\s+(\\d+)").arg(QLatin1String(suffix)));
+        const QRegularExpressionMatch m = re.match(QString::fromLatin1(text));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    QCOMPARE(QPoint(define("x_hot"), define("y_hot")), defs::HandCursorHotspotPx);
+
+    const QImage bitmap(QString::fromLatin1(defs::HandCursorResource));
+    const QImage mask(QString::fromLatin1(defs::HandCursorMaskResource));
+    QCOMPARE(bitmap.size(), defs::HandCursorSizePx);
+    QCOMPARE(mask.size(), defs::HandCursorSizePx);
+    QCOMPARE(bitmap.depth(), 1);
+    // Set bits read as black.
+    const auto isSet = [](const QImage &img, int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    int black = 0, white = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+            if (isSet(bitmap, x, y)) {
+                ++black;
+                QVERIFY2(isSet(mask, x, y), qPrintable(QStringLiteral("outline pixel (%1,%2) "
+                                                                       "is transparent").arg(x).arg(y)));
+            } else if (isSet(mask, x, y)) {
+                ++white;
+            }
+        }
+    QVERIFY2(black > 0 && white > black / 2, "the hand needs a black outline and a white fill");
+    QVERIFY2(isSet(mask, defs::HandCursorHotspotPx.x(), defs::HandCursorHotspotPx.y()),
+             "the hotspot is on a transparent pixel");
+}
+
+void ArtworkTest::windowIcon()
+{
+    const QImage icon(QString::fromLatin1(defs::IconResource));
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.size(), defs::IconSizePx);
+    QSet<QRgb> colours;
+    const QImage argb = icon.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            colours.insert(argb.pixel(x, y));
+    QVERIFY2(colours.size() <= defs::IconColours,
+             qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
+    QVERIFY2(colours.size() >= 3, "the icon shows no lettering on its badge");
+}
+
+QTEST_MAIN(ArtworkTest)
+#include "test_artwork.moc"
