@@ -109,7 +109,10 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
     runtime_.registerForm(this);
 }
 
-Form::~Form() { runtime_.unregisterForm(this); }
+Form::~Form()
+{
+    runtime_.unregisterForm(this);
+}
 
 void Form::Show(ShowMode mode)
 {
@@ -169,9 +172,15 @@ void Form::Refresh()
         window_->repaint(region);
 }
 
-bool Form::isVisible() const { return window_->isVisible(); }
+bool Form::isVisible() const
+{
+    return window_->isVisible();
+}
 
-QString Form::caption() const { return window_->windowTitle(); }
+QString Form::caption() const
+{
+    return window_->windowTitle();
+}
 
 QSize Form::outerSize() const
 {
@@ -184,9 +193,15 @@ QSize Form::outerSize() const
     return window_->size() + frame;
 }
 
-QSize Form::clientSize() const { return window_->size(); }
+QSize Form::clientSize() const
+{
+    return window_->size();
+}
 
-void Form::setOuterSize(QSize outer) { window_->setFixedSize(outer - (outerSize() - clientSize())); }
+void Form::setOuterSize(QSize outer)
+{
+    window_->setFixedSize(outer - (outerSize() - clientSize()));
+}
 
 void Form::Move(QPointF topLeft)
 {
@@ -194,7 +209,10 @@ void Form::Move(QPointF topLeft)
     window_->move(topLeft.toPoint());
 }
 
-QPoint Form::position() const { return window_->pos(); }
+QPoint Form::position() const
+{
+    return window_->pos();
+}
 
 void Form::FitClientArea()
 {

@@ -9,11 +9,10 @@
 namespace quilox {
 
 FormWindow::FormWindow(Form &form, bool minimizeBox)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                  Qt::MSWindowsFixedSizeDialogHint |
-                  (minimizeBox ? Qt::WindowMinimizeButtonHint : Qt::WindowType(0))),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint |
+                           (minimizeBox ? Qt::WindowMinimizeButtonHint : Qt::WindowType(0))),
       form_(form)
 {
     setMouseTracking(true);
@@ -28,14 +27,26 @@ void FormWindow::paintEvent(QPaintEvent *event)
     form_.paint(painter, event->rect());
 }
 
-void FormWindow::mousePressEvent(QMouseEvent *event) { form_.mousePress(*event); }
+void FormWindow::mousePressEvent(QMouseEvent *event)
+{
+    form_.mousePress(*event);
+}
 
-void FormWindow::mouseMoveEvent(QMouseEvent *event) { form_.mouseMove(*event); }
+void FormWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    form_.mouseMove(*event);
+}
 
-void FormWindow::mouseReleaseEvent(QMouseEvent *event) { form_.mouseRelease(*event); }
+void FormWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    form_.mouseRelease(*event);
+}
 
 // A double click is a second press as far as the controls are concerned.
-void FormWindow::mouseDoubleClickEvent(QMouseEvent *event) { form_.mousePress(*event); }
+void FormWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    form_.mousePress(*event);
+}
 
 void FormWindow::closeEvent(QCloseEvent *event)
 {

@@ -6,7 +6,7 @@ namespace quilox {
 
 // What the closing screen does next. The values are the program's own codes.
 enum class NextScreenCode : std::int16_t {
-    Menu = 1,            // a closing viewer returns to the menu
+    Menu = 1,             // a closing viewer returns to the menu
     CharacterSection = 2, // the closing menu opens Form2
     SystemSection = 3,    // the closing menu opens Form3
     EndProgram = 4,       // the closing menu ends the program at once

@@ -23,7 +23,8 @@ bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int x
             std::uint32_t rop)
 {
     if (rop != SRCCOPY || dest.image_.isNull() || src.image().isNull() ||
-        dest.image_.format() != QImage::Format_RGB32 || src.image().format() != QImage::Format_RGB32)
+        dest.image_.format() != QImage::Format_RGB32 ||
+        src.image().format() != QImage::Format_RGB32)
         return false;
     // Clip against both images, moving both rectangles together.
     QRect target(x, y, w, h);

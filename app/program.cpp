@@ -5,8 +5,7 @@ namespace quilox {
 Program::Program()
     : Form0(runtime), Form1(runtime, *this), Form2(runtime, *this, defs::Section::Character),
       Form3(runtime, *this, defs::Section::System)
-{
-}
+{}
 
 void Program::Main()
 {

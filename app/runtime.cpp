@@ -55,7 +55,10 @@ Runtime::Runtime()
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
-Runtime::~Runtime() { setScreenMousePointer(MousePointer::Default); }
+Runtime::~Runtime()
+{
+    setScreenMousePointer(MousePointer::Default);
+}
 
 int Runtime::run(const std::function<void()> &main)
 {
@@ -102,7 +105,7 @@ std::int16_t Runtime::msgBox(const QString &prompt, std::int16_t style, const QS
         return msgbox::No;
     const bool yesNo = (style & msgbox::ButtonMask) == msgbox::YesNo;
     QMessageBox box((style & msgbox::IconMask) == msgbox::Question ? QMessageBox::Question
-                                                                    : QMessageBox::NoIcon,
+                                                                   : QMessageBox::NoIcon,
                     title, prompt, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
     box.setWindowIcon(windowIcon_);
     box.setWindowModality(Qt::ApplicationModal);
@@ -124,7 +127,7 @@ std::int16_t Runtime::msgBox(const QString &prompt, std::int16_t style, const QS
     if (!yesNo)
         return msgbox::Ok;
     return box.clickedButton() == box.button(QMessageBox::Yes) && !ended_ ? msgbox::Yes
-                                                                           : msgbox::No;
+                                                                          : msgbox::No;
 }
 
 void Runtime::setScreenMousePointer(MousePointer pointer)
@@ -160,9 +163,15 @@ void Runtime::wakeLoops()
         loop->exit(0);
 }
 
-void Runtime::registerForm(Form *form) { forms_.push_back(form); }
+void Runtime::registerForm(Form *form)
+{
+    forms_.push_back(form);
+}
 
-void Runtime::unregisterForm(Form *form) { std::erase(forms_, form); }
+void Runtime::unregisterForm(Form *form)
+{
+    std::erase(forms_, form);
+}
 
 void Runtime::formUnloaded()
 {

@@ -87,8 +87,8 @@ inline constexpr std::array<ControlDef, ButtonCount> ViewerButtons{{
 }};
 
 // The viewers' hidden page buffer; it takes the size of whatever page it holds.
-inline constexpr ControlDef ViewerPageBuffer{0, nullptr, ArtworkSizePx, {0, 0}, false, false,
-                                             NoBackColour};
+inline constexpr ControlDef ViewerPageBuffer{0,     nullptr, ArtworkSizePx, {0, 0},
+                                             false, false,   NoBackColour};
 
 // The viewers' four hidden pages; page n is index n − 1.
 constexpr std::array<ControlDef, PagesPerSection>
@@ -104,7 +104,10 @@ inline constexpr std::array<ControlDef, PagesPerSection> CharacterPageControls =
 inline constexpr std::array<ControlDef, PagesPerSection> SystemPageControls =
     pageControls(SystemPages);
 
-constexpr const ControlDef &menuButton(MenuButton b) { return MenuButtons[static_cast<int>(b)]; }
+constexpr const ControlDef &menuButton(MenuButton b)
+{
+    return MenuButtons[static_cast<int>(b)];
+}
 constexpr const ControlDef &viewerButton(ViewerButton b)
 {
     return ViewerButtons[static_cast<int>(b)];

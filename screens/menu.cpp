@@ -7,13 +7,15 @@ namespace quilox {
 using defs::MenuButton;
 
 namespace {
-constexpr std::int16_t idx(MenuButton b) { return static_cast<std::int16_t>(b); }
+constexpr std::int16_t idx(MenuButton b)
+{
+    return static_cast<std::int16_t>(b);
+}
 } // namespace
 
 Menu::Menu(Runtime &runtime, Navigation &navigation)
     : Form(runtime, defs::MenuScreen), Picture1(*this, defs::MenuButtons), navigation_(navigation)
-{
-}
+{}
 
 void Menu::Form_Load()
 {
@@ -25,7 +27,10 @@ void Menu::Form_Load()
     runtime().setScreenMousePointer(MousePointer::Default);
 }
 
-void Menu::Form_Unload(std::int16_t &Cancel) { navigation_.menuUnloading(Cancel); }
+void Menu::Form_Unload(std::int16_t &Cancel)
+{
+    navigation_.menuUnloading(Cancel);
+}
 
 void Menu::Form_MouseMove(std::int16_t, std::int16_t, float, float)
 {
@@ -54,9 +59,8 @@ void Menu::controlMouseUp(ControlArray &, std::int16_t Index, std::int16_t, std:
 
 void Menu::click(std::int16_t Index)
 {
-    navigation_.NextScreen = Index < idx(MenuButton::Quit)
-                                 ? static_cast<NextScreenCode>(Index + 2)
-                                 : NextScreenCode::AskToQuit;
+    navigation_.NextScreen = Index < idx(MenuButton::Quit) ? static_cast<NextScreenCode>(Index + 2)
+                                                           : NextScreenCode::AskToQuit;
     Unload();
 }
 

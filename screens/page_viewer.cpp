@@ -10,7 +10,10 @@ using defs::ViewerButton;
 
 namespace {
 
-constexpr std::int16_t idx(ViewerButton b) { return static_cast<std::int16_t>(b); }
+constexpr std::int16_t idx(ViewerButton b)
+{
+    return static_cast<std::int16_t>(b);
+}
 
 constexpr std::int16_t Buffer = 0;
 
@@ -21,8 +24,7 @@ PageViewer::PageViewer(Runtime &runtime, Navigation &navigation, defs::Section s
       Picture1(*this, std::span<const defs::ControlDef>(&defs::ViewerPageBuffer, 1)),
       Picture2(*this, defs::ViewerButtons), Picture3(*this, defs::pageControlsOf(section)),
       navigation_(navigation), section_(section)
-{
-}
+{}
 
 void PageViewer::Form_Load()
 {
@@ -39,7 +41,10 @@ void PageViewer::Form_Load()
     runtime().setScreenMousePointer(MousePointer::Default);
 }
 
-void PageViewer::Form_Unload(std::int16_t &Cancel) { navigation_.viewerUnloading(Cancel); }
+void PageViewer::Form_Unload(std::int16_t &Cancel)
+{
+    navigation_.viewerUnloading(Cancel);
+}
 
 // The page is read after the first yield: a click dispatched there may have
 // moved CurrentPage on, and the buffer must hold the page that will show.
@@ -103,7 +108,10 @@ void PageViewer::ResetButtons()
     Picture2[idx(ViewerButton::Quit)].setVisible(true);
 }
 
-void PageViewer::Form_MouseMove(std::int16_t, std::int16_t, float, float) { ResetButtons(); }
+void PageViewer::Form_MouseMove(std::int16_t, std::int16_t, float, float)
+{
+    ResetButtons();
+}
 
 void PageViewer::controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t,
                                   std::int16_t, float, float)
@@ -119,8 +127,8 @@ void PageViewer::controlMouseMove(ControlArray &array, std::int16_t Index, std::
         PictureButton::MouseMove(Picture2[Index], Button, X, Y);
 }
 
-void PageViewer::controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t,
-                                std::int16_t, float, float)
+void PageViewer::controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t, std::int16_t,
+                                float, float)
 {
     if (&array == &Picture2 && PictureButton::MouseUp(Picture2[Index], *this))
         click(Index);

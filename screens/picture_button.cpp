@@ -2,14 +2,18 @@
 
 namespace quilox::PictureButton {
 
-void MouseDown(PictureControl &button) { button.setVisible(false); }
+void MouseDown(PictureControl &button)
+{
+    button.setVisible(false);
+}
 
 void MouseMove(PictureControl &button, std::int16_t Button, float X, float Y)
 {
     if (Button == mouse::NoButton)
         return;
     // Both far edges count as inside.
-    const bool inside = X >= 0 && X <= float(button.width()) && Y >= 0 && Y <= float(button.height());
+    const bool inside =
+        X >= 0 && X <= float(button.width()) && Y >= 0 && Y <= float(button.height());
     button.setVisible(!inside);
 }
 

@@ -32,6 +32,9 @@ void Splash::Timer1_Timer()
     }
 }
 
-void Splash::Form_Click() { SkipFlag = Skip; }
+void Splash::Form_Click()
+{
+    SkipFlag = Skip;
+}
 
 } // namespace quilox

@@ -29,8 +29,8 @@ constexpr int BevelMarginPx = 4;
 constexpr double LetteringThreshold = 0.5;
 // Intersection over union of the two masks; lettering moved by one pixel scores below 0.7.
 constexpr double MinLetteringOverlap = 0.85;
-constexpr double MinLetteringShare = 0.03;  // a face without lettering is a fault
-constexpr double MinMeanDifference = 8.0;   // mean channel difference raised vs pressed
+constexpr double MinLetteringShare = 0.03; // a face without lettering is a fault
+constexpr double MinMeanDifference = 8.0;  // mean channel difference raised vs pressed
 constexpr int GreyedMaxSaturation = 40;
 constexpr int ColouredMinSaturation = 70;
 // Rows of the bar checked above the buttons, clear of the faces' JPEG colour bleed.
@@ -85,7 +85,10 @@ QSet<quint8> jpegFrameMarkers(const QByteArray &data)
     return markers;
 }
 
-int luminance(QRgb c) { return qGray(c); }
+int luminance(QRgb c)
+{
+    return qGray(c);
+}
 
 double distance(QRgb a, QRgb b)
 {
@@ -94,7 +97,10 @@ double distance(QRgb a, QRgb b)
 }
 
 // Lettering is told apart by brightness, which JPEG keeps at full resolution.
-double contrast(QRgb a, QRgb b) { return std::abs(luminance(a) - luminance(b)); }
+double contrast(QRgb a, QRgb b)
+{
+    return std::abs(luminance(a) - luminance(b));
+}
 
 QRect inner(const QImage &face)
 {
@@ -119,7 +125,10 @@ QRgb medianColour(const QImage &image, const QRect &area)
 }
 
 // The median of the inner area is the face colour, since lettering covers less of it.
-QRgb faceColour(const QImage &face) { return medianColour(face, inner(face)); }
+QRgb faceColour(const QImage &face)
+{
+    return medianColour(face, inner(face));
+}
 
 struct Lettering {
     std::vector<bool> mask; // over the inner area, row by row
@@ -150,8 +159,8 @@ Lettering lettering(const QImage &face)
             }
         }
     if (result.count > 0)
-        result.meanColour = qRgb(int(sr / result.count), int(sg / result.count),
-                                 int(sb / result.count));
+        result.meanColour =
+            qRgb(int(sr / result.count), int(sg / result.count), int(sb / result.count));
     return result;
 }
 
@@ -289,7 +298,8 @@ void ArtworkTest::pressedFaceTable()
     for (const defs::ControlDef &button : defs::MenuButtons) {
         if (!button.picture)
             continue;
-        const bool entry = button.sizePx.height() > defs::viewerButton(defs::ViewerButton::Quit).sizePx.height();
+        const bool entry =
+            button.sizePx.height() > defs::viewerButton(defs::ViewerButton::Quit).sizePx.height();
         QTest::addRow("menu button %d", button.index)
             << QString::fromLatin1(defs::MenuArtwork) << button.rect()
             << QString::fromLatin1(button.picture)
@@ -299,10 +309,9 @@ void ArtworkTest::pressedFaceTable()
         const auto pages = defs::pagesOf(section);
         for (int page = 1; page <= defs::PagesPerSection; ++page) {
             for (const defs::ControlDef &button : defs::ViewerButtons) {
-                const bool greyed =
-                    (button.index == int(defs::ViewerButton::Back) && page == 1) ||
-                    (button.index == int(defs::ViewerButton::Next) &&
-                     page == defs::PagesPerSection);
+                const bool greyed = (button.index == int(defs::ViewerButton::Back) && page == 1) ||
+                                    (button.index == int(defs::ViewerButton::Next) &&
+                                     page == defs::PagesPerSection);
                 QTest::addRow("%s button %d", pages[size_t(page - 1)], button.index)
                     << QString::fromLatin1(pages[size_t(page - 1)]) << button.rect()
                     << QString::fromLatin1(button.picture)
@@ -424,7 +433,8 @@ void ArtworkTest::handCursor()
     const QByteArray text = readResource(defs::HandCursorResource);
     QVERIFY(!text.isEmpty());
     const auto define = [&](const char *suffix) {
-        const QRegularExpression re(QStringLiteral("#define\\s+\\w+_%1\\s+(\\d+)").arg(QLatin1String(suffix)));
+        const QRegularExpression re(
+            QStringLiteral("#define\\s+\\w+_%1\\s+(\\d+)").arg(QLatin1String(suffix)));
         const QRegularExpressionMatch m = re.match(QString::fromLatin1(text));
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     };
@@ -443,7 +453,9 @@ void ArtworkTest::handCursor()
             if (isSet(bitmap, x, y)) {
                 ++black;
                 QVERIFY2(isSet(mask, x, y), qPrintable(QStringLiteral("outline pixel (%1,%2) "
-                                                                       "is transparent").arg(x).arg(y)));
+                                                                      "is transparent")
+                                                           .arg(x)
+                                                           .arg(y)));
             } else if (isSet(mask, x, y)) {
                 ++white;
             }

@@ -32,7 +32,8 @@ constexpr QPoint BareWindow{300, 300};
 // A form that records what the runtime delivers to it.
 class RecordingForm final : public Form {
 public:
-    explicit RecordingForm(Runtime &runtime) : Form(runtime, TestScreen), Controls(*this, TestControls), Timer1(*this)
+    explicit RecordingForm(Runtime &runtime)
+        : Form(runtime, TestScreen), Controls(*this, TestControls), Timer1(*this)
     {
         Timer1.setHandler([this] { ++ticks; });
     }
@@ -437,10 +438,9 @@ void TestLayer::question()
     QFETCH(int, expected);
     Runtime runtime;
     QuestionAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
-    const auto result =
-        runtime.msgBox(QStringLiteral("終了しますか？"),
-                       msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
-                       QStringLiteral("今月のＱＵＩＬＯＸ１"));
+    const auto result = runtime.msgBox(QStringLiteral("終了しますか？"),
+                                       msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
+                                       QStringLiteral("今月のＱＵＩＬＯＸ１"));
     QCOMPARE(int(result), expected);
     QCOMPARE(answerer.answered(), 1);
     const Question &q = answerer.seen();
@@ -515,12 +515,11 @@ void TestLayer::fitClientArea_data()
     QTest::addColumn<QPointF>("wantTopLeft");
     QTest::newRow("no frame") << QSize(300, 200) << QSize(300, 200) << QSize(1024, 768)
                               << QSize(600, 420) << QPointF(212, 174);
-    QTest::newRow("frame 2+2, title 24") << QSize(304, 226) << QSize(300, 200)
-                                         << QSize(1920, 1080) << QSize(604, 446)
-                                         << QPointF(658, 317);
-    QTest::newRow("odd difference keeps the half") << QSize(603, 443) << QSize(600, 420)
-                                                   << QSize(1000, 700) << QSize(603, 443)
-                                                   << QPointF(198.5, 128.5);
+    QTest::newRow("frame 2+2, title 24") << QSize(304, 226) << QSize(300, 200) << QSize(1920, 1080)
+                                         << QSize(604, 446) << QPointF(658, 317);
+    QTest::newRow("odd difference keeps the half")
+        << QSize(603, 443) << QSize(600, 420) << QSize(1000, 700) << QSize(603, 443)
+        << QPointF(198.5, 128.5);
     QTest::newRow("screen smaller than the window")
         << QSize(608, 450) << QSize(600, 420) << QSize(640, 400) << QSize(608, 450)
         << QPointF(16, -25);

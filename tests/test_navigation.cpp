@@ -14,8 +14,14 @@ using defs::ViewerButton;
 
 namespace {
 
-QPoint on(MenuButton b) { return centreOf(defs::menuButton(b).rect()); }
-QPoint on(ViewerButton b) { return centreOf(defs::viewerButton(b).rect()); }
+QPoint on(MenuButton b)
+{
+    return centreOf(defs::menuButton(b).rect());
+}
+QPoint on(ViewerButton b)
+{
+    return centreOf(defs::viewerButton(b).rect());
+}
 constexpr QPoint BareSplash{40, 40};
 
 // Runs body once Main has started the splash; body must end the splash.
@@ -28,9 +34,10 @@ enum class Screen { Splash, Menu, Character, System, None };
 
 Screen shown(Program &p)
 {
-    const std::array<std::pair<Form *, Screen>, 4> forms{
-        {{&p.Form0, Screen::Splash}, {&p.Form1, Screen::Menu}, {&p.Form2, Screen::Character},
-         {&p.Form3, Screen::System}}};
+    const std::array<std::pair<Form *, Screen>, 4> forms{{{&p.Form0, Screen::Splash},
+                                                          {&p.Form1, Screen::Menu},
+                                                          {&p.Form2, Screen::Character},
+                                                          {&p.Form3, Screen::System}}};
     Screen result = Screen::None;
     int visible = 0;
     for (auto [form, screen] : forms)
@@ -181,12 +188,14 @@ void TestNavigation::stateTable_data()
     const int none = 0;
     const int yes = QMessageBox::Yes;
     const int no = QMessageBox::No;
-    QTest::newRow("menu, entry 0") << Screen::Menu << "Character" << none << Screen::Character << false;
+    QTest::newRow("menu, entry 0")
+        << Screen::Menu << "Character" << none << Screen::Character << false;
     QTest::newRow("menu, entry 1") << Screen::Menu << "System" << none << Screen::System << false;
     QTest::newRow("menu, Quit, No") << Screen::Menu << "Quit" << no << Screen::Menu << false;
     QTest::newRow("menu, Quit, Yes") << Screen::Menu << "Quit" << yes << Screen::None << false;
     QTest::newRow("menu, close box, No") << Screen::Menu << "close" << no << Screen::Menu << false;
-    QTest::newRow("menu, close box, Yes") << Screen::Menu << "close" << yes << Screen::None << false;
+    QTest::newRow("menu, close box, Yes")
+        << Screen::Menu << "close" << yes << Screen::None << false;
     for (const Screen viewer : {Screen::Character, Screen::System}) {
         const char *name = viewer == Screen::Character ? "Form2" : "Form3";
         QTest::addRow("%s, Menu", name) << viewer << "Menu" << none << Screen::Menu << false;
@@ -220,7 +229,7 @@ void TestNavigation::stateTable()
         closeBox(form);
     else if (from == Screen::Menu)
         click(form, on(event == QLatin1String("Character") ? MenuButton::Character
-                       : event == QLatin1String("System") ? MenuButton::System
+                       : event == QLatin1String("System")  ? MenuButton::System
                                                            : MenuButton::Quit));
     else
         click(form, on(event == QLatin1String("Menu") ? ViewerButton::Menu : ViewerButton::Quit));
@@ -285,8 +294,8 @@ void TestNavigation::everyWindowIsFramedAlike()
         QCOMPARE(form->caption(), QStringLiteral("今月のＱＵＩＬＯＸ１"));
         QVERIFY(!form->window().windowIcon().isNull());
         const QSize outer = form->outerSize();
-        QCOMPARE(form->position(),
-                 QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
+        QCOMPARE(form->position(), QPoint((screen.width() - outer.width()) / 2,
+                                          (screen.height() - outer.height()) / 2));
         const Qt::WindowFlags flags = form->window().windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));

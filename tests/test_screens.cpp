@@ -15,10 +15,22 @@ using defs::ViewerButton;
 
 namespace {
 
-constexpr std::int16_t idx(ViewerButton b) { return static_cast<std::int16_t>(b); }
-constexpr std::int16_t idx(MenuButton b) { return static_cast<std::int16_t>(b); }
-QPoint on(MenuButton b) { return centreOf(defs::menuButton(b).rect()); }
-QPoint on(ViewerButton b) { return centreOf(defs::viewerButton(b).rect()); }
+constexpr std::int16_t idx(ViewerButton b)
+{
+    return static_cast<std::int16_t>(b);
+}
+constexpr std::int16_t idx(MenuButton b)
+{
+    return static_cast<std::int16_t>(b);
+}
+QPoint on(MenuButton b)
+{
+    return centreOf(defs::menuButton(b).rect());
+}
+QPoint on(ViewerButton b)
+{
+    return centreOf(defs::viewerButton(b).rect());
+}
 constexpr QPoint BareViewer{300, 200};
 
 QImage page(defs::Section section, int number)
@@ -61,14 +73,18 @@ bool allEnabled(PageViewer &viewer, bool enabled)
 
 struct Opened {
     Program p;
-    PageViewer &viewer(defs::Section s) { return s == defs::Section::Character ? p.Form2 : p.Form3; }
+    PageViewer &viewer(defs::Section s)
+    {
+        return s == defs::Section::Character ? p.Form2 : p.Form3;
+    }
 };
 
 // A viewer on page 1, opened from the menu by mouse.
 PageViewer &openSection(Program &p, defs::Section section)
 {
     p.Form1.Show();
-    click(p.Form1, on(section == defs::Section::Character ? MenuButton::Character : MenuButton::System));
+    click(p.Form1,
+          on(section == defs::Section::Character ? MenuButton::Character : MenuButton::System));
     return section == defs::Section::Character ? p.Form2 : p.Form3;
 }
 
@@ -122,32 +138,45 @@ void TestScreens::pictureButton_data()
             << QList<bool>{true, false} << true;
         QTest::addRow("%s: drag out, release outside", where)
             << viewer
-            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, outside, {}}, {Step::Release, outside, {}}}
+            << QList<Action>{{Step::Press, mid, {}},
+                             {Step::Move, outside, {}},
+                             {Step::Release, outside, {}}}
             << QList<bool>{true, false, false} << false;
         QTest::addRow("%s: drag out and back in", where)
             << viewer
-            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, outside, {}}, {Step::Move, mid, {}},
+            << QList<Action>{{Step::Press, mid, {}},
+                             {Step::Move, outside, {}},
+                             {Step::Move, mid, {}},
                              {Step::Release, mid, {}}}
             << QList<bool>{true, false, true, false} << true;
         QTest::addRow("%s: right edge counts as inside", where)
             << viewer
-            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, outside, {}}, {Step::Move, right, {}},
+            << QList<Action>{{Step::Press, mid, {}},
+                             {Step::Move, outside, {}},
+                             {Step::Move, right, {}},
                              {Step::Release, right, {}}}
             << QList<bool>{true, false, true, false} << true;
         QTest::addRow("%s: bottom edge counts as inside", where)
             << viewer
-            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, outside, {}}, {Step::Move, bottom, {}},
+            << QList<Action>{{Step::Press, mid, {}},
+                             {Step::Move, outside, {}},
+                             {Step::Move, bottom, {}},
                              {Step::Release, bottom, {}}}
             << QList<bool>{true, false, true, false} << true;
         QTest::addRow("%s: one pixel past the right edge is outside", where)
             << viewer
-            << QList<Action>{{Step::Press, mid, {}}, {Step::Move, right, {1, 0}}, {Step::Release, right, {1, 0}}}
+            << QList<Action>{{Step::Press, mid, {}},
+                             {Step::Move, right, {1, 0}},
+                             {Step::Release, right, {1, 0}}}
             << QList<bool>{true, false, false} << false;
         QTest::addRow("%s: right mouse button clicks too", where)
             << viewer << QList<Action>{{Step::Press, mid, {}}, {Step::Release, mid, {}}}
             << QList<bool>{true, false} << true;
         QTest::addRow("%s: moves with no button held", where)
-            << viewer << QList<Action>{{Step::Move, mid, {}}, {Step::Move, outside, {}}, {Step::Move, mid, {}}}
+            << viewer
+            << QList<Action>{{Step::Move, mid, {}},
+                             {Step::Move, outside, {}},
+                             {Step::Move, mid, {}}}
             << QList<bool>{false, false, false} << false;
     }
 }
@@ -176,7 +205,9 @@ void TestScreens::pictureButton()
     const QRect r = button->geometry();
     for (int i = 0; i < actions.size(); ++i) {
         const Action &a = actions[i];
-        const QPoint at = r.topLeft() + QPoint(qRound(a.at.x() * r.width()), qRound(a.at.y() * r.height())) + a.offset;
+        const QPoint at = r.topLeft() +
+                          QPoint(qRound(a.at.x() * r.width()), qRound(a.at.y() * r.height())) +
+                          a.offset;
         switch (a.step) {
         case Step::Press:
             press(*form, at, mouseButton);

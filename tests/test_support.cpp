@@ -29,10 +29,12 @@ void QuestionAnswerer::poll()
         return;
     seen_.title = box->windowTitle();
     seen_.text = box->text();
-    seen_.yesText = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text() : QString();
+    seen_.yesText =
+        box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->text() : QString();
     seen_.noText = box->button(QMessageBox::No) ? box->button(QMessageBox::No)->text() : QString();
     seen_.questionIcon = box->icon() == QMessageBox::Question;
-    seen_.noPreselected = static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
+    seen_.noPreselected =
+        static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
     seen_.noOnEscape = box->escapeButton() == box->button(QMessageBox::No);
     seen_.applicationModal = box->windowModality() == Qt::ApplicationModal;
     QAbstractButton *button = box->button(answer_);
@@ -74,8 +76,8 @@ void moveTo(Form &form, QPoint pos)
         return;
     }
     QWidget *window = &form.window();
-    QMouseEvent move(QEvent::MouseMove, pos, window->mapToGlobal(pos), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    QMouseEvent move(QEvent::MouseMove, pos, window->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier, QPointingDevice::primaryPointingDevice());
     QSpontaneKeyEvent::setSpontaneous(&move);
     QApplication::sendEvent(window, &move);
 }
@@ -97,6 +99,9 @@ void closeBox(Form &form)
     form.window().close();
 }
 
-QPoint centreOf(const QRect &rect) { return rect.center(); }
+QPoint centreOf(const QRect &rect)
+{
+    return rect.center();
+}
 
 } // namespace quilox::test

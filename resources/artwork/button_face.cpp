@@ -44,8 +44,7 @@ BarColours barColours(ButtonLook look)
         return {style::OrangeLight, style::Black, style::OrangeLightEdgeShadow,
                 style::OrangeLightEdgeLight};
     case ButtonLook::Greyed:
-        return {style::GreyFace, style::GreyLettering, style::GreyEdgeShadow,
-                style::GreyEdgeLight};
+        return {style::GreyFace, style::GreyLettering, style::GreyEdgeShadow, style::GreyEdgeLight};
     }
     return {};
 }
@@ -125,8 +124,7 @@ void drawEntryFace(QPainter &p, const QRect &r, const ButtonArt &art, ButtonLook
         drawBevel(p, bevel, EntryBevelPx, colour(style::BevelShadow), colour(style::BevelLight));
     // A hairline between bevel and panel keeps the white-on-white light edge visible.
     const QRect panel = bevel.adjusted(EntryBevelPx, EntryBevelPx, -EntryBevelPx, -EntryBevelPx);
-    drawBevel(p, panel.adjusted(-1, -1, 1, 1), 1, colour(style::BevelMid),
-              colour(style::BevelMid));
+    drawBevel(p, panel.adjusted(-1, -1, 1, 1), 1, colour(style::BevelMid), colour(style::BevelMid));
 
     const QColor accent = colour(art.accent);
     const QRectF badge(r.left() + EntryBadgeLeftPx,

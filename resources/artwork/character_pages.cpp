@@ -50,7 +50,8 @@ struct Character {
 const std::array<Character, defs::PagesPerSection> &characters()
 {
     static const std::array<Character, defs::PagesPerSection> list{{
-        {QStringLiteral("ミオ・ハルカゼ"), QStringLiteral("MIO HARUKAZE"),
+        {QStringLiteral("ミオ・ハルカゼ"),
+         QStringLiteral("MIO HARUKAZE"),
          QStringLiteral("見習い縫い師"),
          QStringLiteral("辺境の村で育った見習いの縫い師。ほつれた世界を縫い直す「星の針」に"
                         "選ばれ、仲間とともに旅に出る。明るく無鉄砲だが、一度決めたことは"
@@ -61,7 +62,8 @@ const std::array<Character, defs::PagesPerSection> &characters()
          QStringLiteral("「ほつれたなら、縫えばいいんだよ！」"),
          {0xffffe3b8, 0xfff7d7c0, 0xffd9782f, 0xffa5521c, 0xff2f7f7a, style::Teal, style::Sun,
           HairStyle::Bob, Headwear::NeedlePin, false, false, false}},
-        {QStringLiteral("ガルド・オクスハイド"), QStringLiteral("GALD OXHIDE"),
+        {QStringLiteral("ガルド・オクスハイド"),
+         QStringLiteral("GALD OXHIDE"),
          QStringLiteral("鉄角の守り手"),
          QStringLiteral("牛の角をかたどった兜をかぶる寡黙な大男。かつては王都の門番だったが、"
                         "今はミオの旅を見守る用心棒。大盾で仲間を守る力持ちで、"
@@ -72,7 +74,8 @@ const std::array<Character, defs::PagesPerSection> &characters()
          QStringLiteral("「背中は任せろ。鍋もな。」"),
          {0xffd9e4ec, 0xffe0b48f, 0xff4a3426, 0xff2e2018, 0xff3a2a20, 0xff7a5a44, 0xffb9c0c9,
           HairStyle::Cropped, Headwear::HornedHelm, false, true, false}},
-        {QStringLiteral("リーネ・アストラ"), QStringLiteral("RINE ASTRA"),
+        {QStringLiteral("リーネ・アストラ"),
+         QStringLiteral("RINE ASTRA"),
          QStringLiteral("星読みの学者"),
          QStringLiteral("星の並びから布地の裂け目を読み解く若き学者。古い文献にくわしい"
                         "物知りだが、大の方向音痴で地図を逆さに読むこともしばしば。"
@@ -83,7 +86,9 @@ const std::array<Character, defs::PagesPerSection> &characters()
          QStringLiteral("「星の縫い目は、うそをつきません。」"),
          {0xffe6def3, 0xfffbe2d2, 0xff3d3f7a, 0xff272957, 0xff6b4a9a, style::Plum, style::Sun,
           HairStyle::Long, Headwear::StarHat, true, false, false}},
-        {QStringLiteral("クロウ"), QStringLiteral("CROW"), QStringLiteral("黒衣の旅人"),
+        {QStringLiteral("クロウ"),
+         QStringLiteral("CROW"),
+         QStringLiteral("黒衣の旅人"),
          QStringLiteral("ミオたちの行く先々に現れる、黒いマントの青年。世界をほどこうとする"
                         "「ほどき手」の一人らしいが、ときに一行を助けることもあり、"
                         "その真意は謎に包まれている。"),
@@ -108,8 +113,8 @@ void drawHairBack(QPainter &p, const Portrait &c, const HeadGeometry &h)
     p.setBrush(colour(c.hair));
     switch (c.hairStyle) {
     case HairStyle::Bob:
-        p.drawRoundedRect(QRectF(h.centre.x() - h.rx - 12, h.centre.y() - h.ry - 10,
-                                 2 * h.rx + 24, 2 * h.ry + 22),
+        p.drawRoundedRect(QRectF(h.centre.x() - h.rx - 12, h.centre.y() - h.ry - 10, 2 * h.rx + 24,
+                                 2 * h.ry + 22),
                           h.rx, h.rx);
         break;
     case HairStyle::Long: {
@@ -120,9 +125,9 @@ void drawHairBack(QPainter &p, const Portrait &c, const HeadGeometry &h)
         hair.lineTo(h.centre.x() + h.rx + 6, h.centre.y() + 160);
         hair.cubicTo(h.centre.x() + h.rx + 26, h.centre.y() + 140, h.centre.x() + h.rx + 14,
                      h.centre.y() + 90, h.centre.x() + h.rx + 8, h.centre.y() - 10);
-        hair.arcTo(QRectF(h.centre.x() - h.rx - 8, h.centre.y() - h.ry - 12, 2 * h.rx + 16,
-                          2 * h.ry + 10),
-                   0, 180);
+        hair.arcTo(
+            QRectF(h.centre.x() - h.rx - 8, h.centre.y() - h.ry - 12, 2 * h.rx + 16, 2 * h.ry + 10),
+            0, 180);
         p.drawPath(hair);
         break;
     }
@@ -226,7 +231,8 @@ void drawFace(QPainter &p, const Portrait &c, const HeadGeometry &h)
         p.setBrush(QColor(255, 255, 255, 40));
         p.drawEllipse(QPointF(h.centre.x() - eyeDx, eyeY + 1), 13, 13);
         p.drawEllipse(QPointF(h.centre.x() + eyeDx, eyeY + 1), 13, 13);
-        p.drawLine(QPointF(h.centre.x() - eyeDx + 13, eyeY), QPointF(h.centre.x() + eyeDx - 13, eyeY));
+        p.drawLine(QPointF(h.centre.x() - eyeDx + 13, eyeY),
+                   QPointF(h.centre.x() + eyeDx - 13, eyeY));
         p.setPen(Qt::NoPen);
     }
     if (c.beard) {
@@ -234,12 +240,13 @@ void drawFace(QPainter &p, const Portrait &c, const HeadGeometry &h)
         beard.moveTo(h.centre.x() - h.rx + 2, h.centre.y() + 8);
         beard.cubicTo(h.centre.x() - h.rx + 4, h.centre.y() + h.ry + 24, h.centre.x() + h.rx - 4,
                       h.centre.y() + h.ry + 24, h.centre.x() + h.rx - 2, h.centre.y() + 8);
-        beard.cubicTo(h.centre.x() + 20, h.centre.y() + 34, h.centre.x() - 20,
-                      h.centre.y() + 34, h.centre.x() - h.rx + 2, h.centre.y() + 8);
+        beard.cubicTo(h.centre.x() + 20, h.centre.y() + 34, h.centre.x() - 20, h.centre.y() + 34,
+                      h.centre.x() - h.rx + 2, h.centre.y() + 8);
         p.setBrush(colour(c.hair));
         p.drawPath(beard);
         p.setPen(QPen(colour(style::Ink), 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(h.centre.x() - 8, h.centre.y() + 36), QPointF(h.centre.x() + 8, h.centre.y() + 36));
+        p.drawLine(QPointF(h.centre.x() - 8, h.centre.y() + 36),
+                   QPointF(h.centre.x() + 8, h.centre.y() + 36));
         p.setPen(Qt::NoPen);
     } else if (c.scarfOverMouth) {
         QPainterPath scarf;
@@ -252,7 +259,8 @@ void drawFace(QPainter &p, const Portrait &c, const HeadGeometry &h)
         p.setBrush(colour(c.eyes));
         p.drawPath(scarf);
         p.setPen(QPen(colour(c.eyes).darker(140), 1.5));
-        p.drawLine(QPointF(h.centre.x() - h.rx + 4, h.centre.y() + 44), QPointF(h.centre.x() + h.rx - 4, h.centre.y() + 44));
+        p.drawLine(QPointF(h.centre.x() - h.rx + 4, h.centre.y() + 44),
+                   QPointF(h.centre.x() + h.rx - 4, h.centre.y() + 44));
         p.setPen(Qt::NoPen);
     } else {
         p.setPen(QPen(colour(style::Ink), 2, Qt::SolidLine, Qt::RoundCap));
@@ -270,9 +278,11 @@ void drawHairFront(QPainter &p, const Portrait &c, const HeadGeometry &h)
     case HairStyle::Bob:
     case HairStyle::Long: {
         QPainterPath fringe;
-        fringe.moveTo(h.centre.x() - h.rx - 4, h.centre.y() + (c.hairStyle == HairStyle::Bob ? 30 : 10));
+        fringe.moveTo(h.centre.x() - h.rx - 4,
+                      h.centre.y() + (c.hairStyle == HairStyle::Bob ? 30 : 10));
         fringe.cubicTo(h.centre.x() - h.rx - 6, top - 10, h.centre.x() + h.rx + 6, top - 10,
-                       h.centre.x() + h.rx + 4, h.centre.y() + (c.hairStyle == HairStyle::Bob ? 30 : 10));
+                       h.centre.x() + h.rx + 4,
+                       h.centre.y() + (c.hairStyle == HairStyle::Bob ? 30 : 10));
         fringe.lineTo(h.centre.x() + h.rx - 6, h.centre.y() - 14);
         fringe.lineTo(h.centre.x() + 26, h.centre.y() - 20);
         fringe.lineTo(h.centre.x() + 12, h.centre.y() - 8);
@@ -295,10 +305,14 @@ void drawHairFront(QPainter &p, const Portrait &c, const HeadGeometry &h)
     case HairStyle::Spiky: {
         QPainterPath spikes;
         spikes.moveTo(h.centre.x() - h.rx - 6, h.centre.y() + 16);
-        const std::array<QPointF, 9> tips{{{-h.rx - 24, -10}, {-h.rx + 2, -h.ry + 4},
-                                           {-h.rx + 6, -h.ry - 22}, {-8, -h.ry - 6},
-                                           {10, -h.ry - 28}, {22, -h.ry - 2},
-                                           {h.rx + 16, -h.ry - 14}, {h.rx + 4, -18},
+        const std::array<QPointF, 9> tips{{{-h.rx - 24, -10},
+                                           {-h.rx + 2, -h.ry + 4},
+                                           {-h.rx + 6, -h.ry - 22},
+                                           {-8, -h.ry - 6},
+                                           {10, -h.ry - 28},
+                                           {22, -h.ry - 2},
+                                           {h.rx + 16, -h.ry - 14},
+                                           {h.rx + 4, -18},
                                            {h.rx + 22, 8}}};
         for (size_t i = 0; i < tips.size(); ++i) {
             spikes.lineTo(h.centre + tips[i]);
@@ -327,7 +341,8 @@ void drawHeadwear(QPainter &p, const Portrait &c, const HeadGeometry &h)
     switch (c.headwear) {
     case Headwear::NeedlePin: {
         p.setPen(QPen(colour(style::InkFaint), 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(h.centre + QPointF(h.rx - 30, -h.ry + 10), h.centre + QPointF(h.rx + 14, -h.ry + 40));
+        p.drawLine(h.centre + QPointF(h.rx - 30, -h.ry + 10),
+                   h.centre + QPointF(h.rx + 14, -h.ry + 40));
         p.setPen(Qt::NoPen);
         p.setBrush(colour(c.trim));
         QPainterPath star;
@@ -347,10 +362,12 @@ void drawHeadwear(QPainter &p, const Portrait &c, const HeadGeometry &h)
         for (const qreal side : {-1.0, 1.0}) {
             QPainterPath horn;
             horn.moveTo(h.centre.x() + side * (h.rx - 6), top + 28);
-            horn.cubicTo(h.centre.x() + side * (h.rx + 30), top + 20, h.centre.x() + side * (h.rx + 34),
-                         top - 6, h.centre.x() + side * (h.rx + 22), top - 30);
-            horn.cubicTo(h.centre.x() + side * (h.rx + 18), top - 4, h.centre.x() + side * (h.rx + 8),
-                         top + 8, h.centre.x() + side * (h.rx - 14), top + 12);
+            horn.cubicTo(h.centre.x() + side * (h.rx + 30), top + 20,
+                         h.centre.x() + side * (h.rx + 34), top - 6,
+                         h.centre.x() + side * (h.rx + 22), top - 30);
+            horn.cubicTo(h.centre.x() + side * (h.rx + 18), top - 4,
+                         h.centre.x() + side * (h.rx + 8), top + 8,
+                         h.centre.x() + side * (h.rx - 14), top + 12);
             horn.closeSubpath();
             p.drawPath(horn);
         }
@@ -370,7 +387,8 @@ void drawHeadwear(QPainter &p, const Portrait &c, const HeadGeometry &h)
         hat.quadTo(h.centre.x() + h.rx, top - 6, h.centre.x() + 30, top - 8);
         hat.cubicTo(h.centre.x() + 24, top - 50, h.centre.x() + 50, top - 70, h.centre.x() + 74,
                     top - 62);
-        hat.cubicTo(h.centre.x() + 30, top - 60, h.centre.x() - 20, top - 40, h.centre.x() - 34, top - 8);
+        hat.cubicTo(h.centre.x() + 30, top - 60, h.centre.x() - 20, top - 40, h.centre.x() - 34,
+                    top - 8);
         hat.quadTo(h.centre.x() - h.rx, top - 6, h.centre.x() - h.rx - 30, top + 20);
         p.setBrush(colour(c.outfit).darker(120));
         p.drawPath(hat);
@@ -407,7 +425,8 @@ void drawPortrait(QPainter &p, const QRectF &box, const Portrait &c, const Secti
     stitch.setDashPattern({2.5, 2.5});
     for (int row = 0; row * SquarePx < box.height(); ++row) {
         for (int col = 0; col * SquarePx < box.width(); ++col) {
-            const QRectF sq(box.left() + col * SquarePx, box.top() + row * SquarePx, SquarePx, SquarePx);
+            const QRectF sq(box.left() + col * SquarePx, box.top() + row * SquarePx, SquarePx,
+                            SquarePx);
             if ((row + col) % 2 == 0)
                 p.fillRect(sq, QColor(255, 255, 255, 70));
             p.setPen(stitch);
@@ -463,13 +482,16 @@ QImage characterPage(int page)
     p.drawRoundedRect(roleTag, 9, 9);
     drawLettering(p, roleTag, Qt::AlignCenter, c.role, roleFont, colour(style::White));
     drawLettering(p, QRectF(roleTag.right() + 10, roleTag.top(), 120, roleTag.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("No.%1").arg(page, 2, 10, QChar(u'0')),
+                  Qt::AlignLeft | Qt::AlignVCenter,
+                  QStringLiteral("No.%1").arg(page, 2, 10, QChar(u'0')),
                   letteringFont(Typeface::SansBold, style::CaptionPx + 1), colour(look.accent));
 
-    drawLettering(p, QRectF(left, PageContentTopPx + 24, width, 40), Qt::AlignLeft | Qt::AlignVCenter,
-                  c.name, letteringFont(Typeface::SerifBold, style::HeadlinePx), colour(style::Ink));
-    drawLettering(p, QRectF(left, PageContentTopPx + 64, width, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                  c.reading, letteringFont(Typeface::SansBold, style::CaptionPx), colour(style::InkSoft));
+    drawLettering(p, QRectF(left, PageContentTopPx + 24, width, 40),
+                  Qt::AlignLeft | Qt::AlignVCenter, c.name,
+                  letteringFont(Typeface::SerifBold, style::HeadlinePx), colour(style::Ink));
+    drawLettering(p, QRectF(left, PageContentTopPx + 64, width, 14),
+                  Qt::AlignLeft | Qt::AlignVCenter, c.reading,
+                  letteringFont(Typeface::SansBold, style::CaptionPx), colour(style::InkSoft));
     p.fillRect(QRectF(left, PageContentTopPx + 84, width, 2), colour(look.accent));
 
     const qreal profileTop = PageContentTopPx + 94;
@@ -502,7 +524,8 @@ QImage characterPage(int page)
     p.drawPath(tail);
     // The longest quote steps down in size rather than wrapping.
     int quotePx = style::SubheadPx - 1;
-    while (letteringWidth(c.quote, letteringFont(Typeface::SerifBold, quotePx)) > bubble.width() - 20)
+    while (letteringWidth(c.quote, letteringFont(Typeface::SerifBold, quotePx)) >
+           bubble.width() - 20)
         --quotePx;
     drawLettering(p, bubble, Qt::AlignCenter, c.quote, letteringFont(Typeface::SerifBold, quotePx),
                   colour(style::Ink));

@@ -36,7 +36,8 @@ void drawBurst(QPainter &p)
     for (int i = 0; i < BurstRays; i += 2) {
         QPainterPath ray;
         ray.moveTo(SplashCentrePx);
-        ray.lineTo(SplashCentrePx + BurstRadiusPx * QPointF(std::cos(i * step), std::sin(i * step)));
+        ray.lineTo(SplashCentrePx +
+                   BurstRadiusPx * QPointF(std::cos(i * step), std::sin(i * step)));
         ray.lineTo(SplashCentrePx +
                    BurstRadiusPx * QPointF(std::cos((i + 1) * step), std::sin((i + 1) * step)));
         ray.closeSubpath();
@@ -106,7 +107,7 @@ void drawPatchworkIsland(QPainter &p, const QRectF &box)
     constexpr int Cells = 4;
     constexpr qreal CellPx = 24;
     const std::array<QRgb, 6> patches{style::Coral, style::Teal, style::Sun,
-                                      style::Plum, style::Leaf, style::OrangeDark};
+                                      style::Plum,  style::Leaf, style::OrangeDark};
     QTransform iso;
     iso.translate(c.x(), c.y() - 28);
     iso.scale(1.0, 0.55);
@@ -174,12 +175,14 @@ void drawPatchworkIsland(QPainter &p, const QRectF &box)
     p.drawPath(roof);
     p.drawLine(QPointF(base.x(), base.y() - 46), QPointF(base.x(), base.y() - 58));
     p.setBrush(colour(style::Sun));
-    p.drawPolygon(QPolygonF({QPointF(base.x(), base.y() - 58), QPointF(base.x() + 12, base.y() - 54),
-                             QPointF(base.x(), base.y() - 50)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(base.x(), base.y() - 58), QPointF(base.x() + 12, base.y() - 54),
+                   QPointF(base.x(), base.y() - 50)}));
 
     // A giant needle and thread sweeping across the sky.
     p.setPen(QPen(colour(style::InkSoft), 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(box.right() - 30, box.top() + 16), QPointF(box.right() - 86, box.top() + 72));
+    p.drawLine(QPointF(box.right() - 30, box.top() + 16),
+               QPointF(box.right() - 86, box.top() + 72));
     p.setPen(QPen(colour(style::Paper), 1));
     p.drawEllipse(QPointF(box.right() - 33, box.top() + 19), 1.5, 1.5);
     QPen thread(colour(style::Coral), 1.5);
@@ -187,8 +190,8 @@ void drawPatchworkIsland(QPainter &p, const QRectF &box)
     p.setBrush(Qt::NoBrush);
     QPainterPath t;
     t.moveTo(box.right() - 32, box.top() + 18);
-    t.cubicTo(box.right() - 10, box.top() + 60, box.left() + 40, box.bottom() - 10,
-              box.left() + 30, box.bottom() - 40);
+    t.cubicTo(box.right() - 10, box.top() + 60, box.left() + 40, box.bottom() - 10, box.left() + 30,
+              box.bottom() - 40);
     p.drawPath(t);
     p.restore();
 }
@@ -218,15 +221,16 @@ QImage splashArtwork()
     p.rotate(-4);
     p.translate(-ribbon.center());
     p.setBrush(colour(style::Ink));
-    p.drawPolygon(QPolygonF({ribbon.topLeft() + QPointF(-14, 0), ribbon.topRight() + QPointF(14, 0),
-                             ribbon.topRight() + QPointF(4, 19), ribbon.bottomRight() + QPointF(14, 0),
-                             ribbon.bottomLeft() + QPointF(-14, 0),
-                             ribbon.topLeft() + QPointF(-4, 19)}));
+    p.drawPolygon(
+        QPolygonF({ribbon.topLeft() + QPointF(-14, 0), ribbon.topRight() + QPointF(14, 0),
+                   ribbon.topRight() + QPointF(4, 19), ribbon.bottomRight() + QPointF(14, 0),
+                   ribbon.bottomLeft() + QPointF(-14, 0), ribbon.topLeft() + QPointF(-4, 19)}));
     drawLettering(p, ribbon, Qt::AlignCenter, kicker, kickerFont, colour(style::Sun));
     p.restore();
 
     const QFont titleFont = letteringFont(Typeface::SerifBold, style::DisplayPx);
-    drawOutlinedTitle(p, centredPath(defs::ProductName.toString(), titleFont, SplashCentrePx.x(), 218),
+    drawOutlinedTitle(p,
+                      centredPath(defs::ProductName.toString(), titleFont, SplashCentrePx.x(), 218),
                       colour(style::White), colour(style::Ink), QColor(90, 30, 0, 110));
 
     const QFont tagFont = letteringFont(Typeface::SansBold, style::SubheadPx + 3);
@@ -323,8 +327,8 @@ QImage menuArtwork()
     const QRect quit = defs::menuButton(MenuButton::Quit).rect();
     const int panelLeft = fold + Margin;
     drawLettering(p, QRectF(panelLeft, 10, 120, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                  QStringLiteral("もくじ"), letteringFont(Typeface::SerifBold, style::HeadlinePx - 4),
-                  colour(style::Ink));
+                  QStringLiteral("もくじ"),
+                  letteringFont(Typeface::SerifBold, style::HeadlinePx - 4), colour(style::Ink));
     drawLettering(p, QRectF(panelLeft + 76, 10, 120, 30), Qt::AlignLeft | Qt::AlignVCenter,
                   QStringLiteral("CONTENTS"), letteringFont(Typeface::SansBold, style::CaptionPx),
                   colour(style::OrangeDark));
@@ -337,14 +341,12 @@ QImage menuArtwork()
     }
 
     const QFont pageFont = letteringFont(Typeface::Sans, style::CaptionPx);
-    drawLettering(p, QRectF(panelLeft, character.top(), character.left() - panelLeft - 4,
-                            character.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("P.3"), pageFont,
-                  colour(style::InkSoft));
-    drawLettering(p, QRectF(panelLeft, system.top(), system.left() - panelLeft - 4,
-                            system.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("P.7"), pageFont,
-                  colour(style::InkSoft));
+    drawLettering(
+        p, QRectF(panelLeft, character.top(), character.left() - panelLeft - 4, character.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("P.3"), pageFont, colour(style::InkSoft));
+    drawLettering(
+        p, QRectF(panelLeft, system.top(), system.left() - panelLeft - 4, system.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("P.7"), pageFont, colour(style::InkSoft));
 
     const QRectF highlights(panelLeft, system.bottom() + 18, width - panelLeft - Margin, 168);
     p.setPen(Qt::NoPen);
@@ -352,7 +354,8 @@ QImage menuArtwork()
     p.drawRoundedRect(highlights, 6, 6);
     drawLettering(p, highlights.adjusted(12, 8, -12, 0), Qt::AlignLeft | Qt::AlignTop,
                   QStringLiteral("今月の見どころ"),
-                  letteringFont(Typeface::SansBold, style::SubheadPx - 1), colour(style::OrangeDark));
+                  letteringFont(Typeface::SansBold, style::SubheadPx - 1),
+                  colour(style::OrangeDark));
     const std::array<QString, 3> points{
         QStringLiteral("旅の仲間４人のプロフィールを大公開"),
         QStringLiteral("縫って広がる世界のしくみを図解"),
@@ -361,8 +364,7 @@ QImage menuArtwork()
     for (size_t i = 0; i < points.size(); ++i) {
         const qreal y = highlights.top() + 38 + static_cast<qreal>(i) * 40;
         drawNumberBadge(p, QRectF(highlights.left() + 12, y, 20, 20),
-                        QString::number(static_cast<int>(i) + 1),
-                        style::OrangeDark);
+                        QString::number(static_cast<int>(i) + 1), style::OrangeDark);
         drawParagraph(p, QRectF(highlights.left() + 40, y + 1, highlights.width() - 52, 40),
                       points[i], style::BodyPx, style::Ink);
     }

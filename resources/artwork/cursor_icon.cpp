@@ -22,38 +22,22 @@ using style::colour;
 
 // 'X' black outline, '.' white fill, ' ' transparent.
 constexpr std::array<std::string_view, 32> HandArt{
-    "                                ",
-    "                                ",
-    "                                ",
-    "                                ",
-    "                                ",
-    "                                ",
-    "            XXX                 ",
-    "           X...X                ",
-    "           X...X                ",
-    "           X...X                ",
-    "           X...X                ",
-    "           X...XXXX             ",
-    "           X...X...XXXX         ",
-    "           X...X...X...XXX      ",
-    "           X...X...X...X..X     ",
-    "       XXX X...X...X...X...X    ",
-    "      X...XX...............X    ",
-    "      X....X...............X    ",
-    "       X...X...............X    ",
-    "       X...................X    ",
-    "        X..................X    ",
-    "        X.................X     ",
-    "         X................X     ",
-    "         X...............X      ",
-    "          X..............X      ",
-    "          X..............X      ",
-    "          XXXXXXXXXXXXXXXX      ",
-    "                                ",
-    "                                ",
-    "                                ",
-    "                                ",
-    "                                ",
+    "                                ", "                                ",
+    "                                ", "                                ",
+    "                                ", "                                ",
+    "            XXX                 ", "           X...X                ",
+    "           X...X                ", "           X...X                ",
+    "           X...X                ", "           X...XXXX             ",
+    "           X...X...XXXX         ", "           X...X...X...XXX      ",
+    "           X...X...X...X..X     ", "       XXX X...X...X...X...X    ",
+    "      X...XX...............X    ", "      X....X...............X    ",
+    "       X...X...............X    ", "       X...................X    ",
+    "        X..................X    ", "        X.................X     ",
+    "         X................X     ", "         X...............X      ",
+    "          X..............X      ", "          X..............X      ",
+    "          XXXXXXXXXXXXXXXX      ", "                                ",
+    "                                ", "                                ",
+    "                                ", "                                ",
 };
 
 constexpr char Outline = 'X';
@@ -143,8 +127,10 @@ HandCursorFiles handCursor()
         HandArt.at(static_cast<size_t>(hot.y())).at(static_cast<size_t>(hot.x()));
     if (atHotspot != Outline)
         throw ArtworkError("the hand cursor's hotspot is not on the finger tip outline");
-    return {xbm("hand", [](char c) { return c == Outline; }, &hot),
-            xbm("hand_mask", [](char c) { return c == Outline || c == Fill; }, nullptr)};
+    return {xbm(
+                "hand", [](char c) { return c == Outline; }, &hot),
+            xbm(
+                "hand_mask", [](char c) { return c == Outline || c == Fill; }, nullptr)};
 }
 
 QImage windowIcon()
@@ -180,7 +166,8 @@ QImage windowIcon()
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
             const QColor c = art.pixelColor(x, y);
-            const QRgb out = c.alpha() < OpaqueAlpha ? qRgba(0, 0, 0, 0) : nearest(c.rgb(), palette);
+            const QRgb out =
+                c.alpha() < OpaqueAlpha ? qRgba(0, 0, 0, 0) : nearest(c.rgb(), palette);
             icon.setPixel(x, y, out);
             used.insert(out);
         }

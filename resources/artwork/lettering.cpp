@@ -28,7 +28,10 @@ QString familyOf(Typeface face)
     return SansFamily.toString();
 }
 
-bool isBold(Typeface face) { return face == Typeface::SansBold || face == Typeface::SerifBold; }
+bool isBold(Typeface face)
+{
+    return face == Typeface::SansBold || face == Typeface::SerifBold;
+}
 
 } // namespace
 

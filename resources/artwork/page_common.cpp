@@ -96,15 +96,14 @@ void drawBar(QPainter &p, const SectionLook &look, int page)
         p.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     p.restore();
-    drawLettering(p, QRectF(groupLeft + dotsWidth + 10, rightGap.top(), folioWidth + 2,
-                            rightGap.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter, folio, folioFont, colour(style::InkFaint));
+    drawLettering(
+        p, QRectF(groupLeft + dotsWidth + 10, rightGap.top(), folioWidth + 2, rightGap.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, folio, folioFont, colour(style::InkFaint));
 
     for (const defs::ControlDef &button : defs::ViewerButtons) {
         const bool greyed =
             (button.index == static_cast<int>(ViewerButton::Back) && page == 1) ||
-            (button.index == static_cast<int>(ViewerButton::Next) &&
-             page == defs::PagesPerSection);
+            (button.index == static_cast<int>(ViewerButton::Next) && page == defs::PagesPerSection);
         drawButtonFace(p, button.rect(), buttonArtFor(button.picture),
                        greyed ? ButtonLook::Greyed : ButtonLook::Pressed);
     }
@@ -118,8 +117,7 @@ const SectionLook &sectionLook(defs::Section section)
                                        QStringLiteral("キャラクター紹介"), style::Coral,
                                        style::CoralPale};
     static const SectionLook system{defs::Section::System, QStringLiteral("SYSTEM"),
-                                    QStringLiteral("システム解説"), style::Teal,
-                                    style::TealPale};
+                                    QStringLiteral("システム解説"), style::Teal, style::TealPale};
     return section == defs::Section::Character ? character : system;
 }
 

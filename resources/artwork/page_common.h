@@ -13,8 +13,8 @@ namespace quilox::artwork {
 
 struct SectionLook {
     defs::Section section;
-    QString kicker;   // Latin section name in capitals
-    QString title;    // Japanese section name
+    QString kicker; // Latin section name in capitals
+    QString title;  // Japanese section name
     QRgb accent;
     QRgb pale;
 };

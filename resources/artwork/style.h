@@ -29,9 +29,9 @@ inline constexpr QRgb GreyLettering = 0xff7b7b7a;
 inline constexpr QRgb GreyEdgeLight = 0xffebebea;
 inline constexpr QRgb GreyEdgeShadow = 0xffa3a3a1;
 
-inline constexpr QRgb Coral = 0xffd9435a;     // the Character section
+inline constexpr QRgb Coral = 0xffd9435a; // the Character section
 inline constexpr QRgb CoralPale = 0xfff9dde0;
-inline constexpr QRgb Teal = 0xff16818a;      // the System section
+inline constexpr QRgb Teal = 0xff16818a; // the System section
 inline constexpr QRgb TealPale = 0xffd6ecec;
 inline constexpr QRgb Plum = 0xff6b4a9a;
 inline constexpr QRgb Leaf = 0xff5b9a4a;
@@ -41,7 +41,10 @@ inline constexpr QRgb BevelLight = 0xffffffff;
 inline constexpr QRgb BevelMid = 0xffc9cdd6;
 inline constexpr QRgb BevelShadow = 0xff6f7891;
 
-inline QColor colour(QRgb rgb) { return QColor::fromRgba(rgb); }
+inline QColor colour(QRgb rgb)
+{
+    return QColor::fromRgba(rgb);
+}
 
 // Type scale in pixels.
 inline constexpr int DisplayPx = 78;

@@ -36,36 +36,52 @@ struct SystemTopic {
 const std::array<SystemTopic, defs::PagesPerSection> &topics()
 {
     static const std::array<SystemTopic, defs::PagesPerSection> list{{
-        {QStringLiteral("パッチ探索"), QStringLiteral("EXPLORATION"),
+        {QStringLiteral("パッチ探索"),
+         QStringLiteral("EXPLORATION"),
          QStringLiteral("大陸は四角い「パッチ」の集まり。縫い合わせた分だけ世界が広がる。"),
-         {{{QStringLiteral("パッチをめぐる"), QStringLiteral("草原、砂漠、雪原など、土地ごとに景色も敵も変わる。")},
-           {QStringLiteral("縫って道をつなぐ"), QStringLiteral("隣のパッチと縫い合わせると、新しい道が開ける。")},
-           {QStringLiteral("ほつれに注意"), QStringLiteral("ほつれたパッチには強敵と宝物が眠っている。")}}},
+         {{{QStringLiteral("パッチをめぐる"),
+            QStringLiteral("草原、砂漠、雪原など、土地ごとに景色も敵も変わる。")},
+           {QStringLiteral("縫って道をつなぐ"),
+            QStringLiteral("隣のパッチと縫い合わせると、新しい道が開ける。")},
+           {QStringLiteral("ほつれに注意"),
+            QStringLiteral("ほつれたパッチには強敵と宝物が眠っている。")}}},
          Diagram::PatchMap},
-        {QStringLiteral("ステッチバトル"), QStringLiteral("BATTLE"),
+        {QStringLiteral("ステッチバトル"),
+         QStringLiteral("BATTLE"),
          QStringLiteral("行動の順番は一本の「糸」で表示。糸を読んで先手を取ろう。"),
-         {{{QStringLiteral("糸の上の行動順"), QStringLiteral("敵も味方も、画面上部の糸の上を左へ進んで行動する。")},
-           {QStringLiteral("連携ステッチ"), QStringLiteral("同じ色の糸で結ばれた仲間は、続けて連携攻撃。")},
-           {QStringLiteral("糸を断つ"), QStringLiteral("敵の糸を断ち切ると、その行動を後ろへ送れる。")}}},
+         {{{QStringLiteral("糸の上の行動順"),
+            QStringLiteral("敵も味方も、画面上部の糸の上を左へ進んで行動する。")},
+           {QStringLiteral("連携ステッチ"),
+            QStringLiteral("同じ色の糸で結ばれた仲間は、続けて連携攻撃。")},
+           {QStringLiteral("糸を断つ"),
+            QStringLiteral("敵の糸を断ち切ると、その行動を後ろへ送れる。")}}},
          Diagram::ThreadTimeline},
-        {QStringLiteral("布合成"), QStringLiteral("CRAFTING"),
+        {QStringLiteral("布合成"),
+         QStringLiteral("CRAFTING"),
          QStringLiteral("旅で集めた布切れを重ねて縫えば、装備や魔法の布ができあがる。"),
-         {{{QStringLiteral("二枚を重ねる"), QStringLiteral("手持ちの布切れから二枚を選んで縫い合わせる。")},
-           {QStringLiteral("組み合わせは無数"), QStringLiteral("素材の組み合わせで、武具にも魔法の布にもなる。")},
-           {QStringLiteral("模様ボーナス"), QStringLiteral("模様がそろうと、特別な効果がひとつ付く。")}}},
+         {{{QStringLiteral("二枚を重ねる"),
+            QStringLiteral("手持ちの布切れから二枚を選んで縫い合わせる。")},
+           {QStringLiteral("組み合わせは無数"),
+            QStringLiteral("素材の組み合わせで、武具にも魔法の布にもなる。")},
+           {QStringLiteral("模様ボーナス"),
+            QStringLiteral("模様がそろうと、特別な効果がひとつ付く。")}}},
          Diagram::ClothFusion},
-        {QStringLiteral("成長ボード"), QStringLiteral("GROWTH"),
+        {QStringLiteral("成長ボード"),
+         QStringLiteral("GROWTH"),
          QStringLiteral("戦いで得た「糸玉」を使い、キャラクターごとのボードを縫い進める。"),
-         {{{QStringLiteral("糸玉でマスを縫う"), QStringLiteral("隣り合うマスを順に縫うと、能力が上がっていく。")},
-           {QStringLiteral("ボードは一人ずつ"), QStringLiteral("形もマスの並びも、キャラクターごとに違う。")},
-           {QStringLiteral("一周で新技"), QStringLiteral("ボードの輪を一周縫い終えると、新しい技を覚える。")}}},
+         {{{QStringLiteral("糸玉でマスを縫う"),
+            QStringLiteral("隣り合うマスを順に縫うと、能力が上がっていく。")},
+           {QStringLiteral("ボードは一人ずつ"),
+            QStringLiteral("形もマスの並びも、キャラクターごとに違う。")},
+           {QStringLiteral("一周で新技"),
+            QStringLiteral("ボードの輪を一周縫い終えると、新しい技を覚える。")}}},
          Diagram::GrowthBoard},
     }};
     return list;
 }
 
 constexpr std::array<QRgb, 6> PatchColours{style::Coral, style::Teal, style::Sun,
-                                            style::Plum, style::Leaf, style::OrangeDark};
+                                           style::Plum,  style::Leaf, style::OrangeDark};
 
 QPen stitchPen(const QColor &c, qreal width = 1.4)
 {
@@ -82,8 +98,9 @@ void drawCallout(QPainter &p, const QPointF &at, int number, QRgb fill)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(at, DiameterPx / 2 + 1, DiameterPx / 2 + 1);
     p.restore();
-    drawNumberBadge(p, QRectF(at.x() - DiameterPx / 2, at.y() - DiameterPx / 2, DiameterPx, DiameterPx),
-                    QString::number(number), fill);
+    drawNumberBadge(
+        p, QRectF(at.x() - DiameterPx / 2, at.y() - DiameterPx / 2, DiameterPx, DiameterPx),
+        QString::number(number), fill);
 }
 
 void drawPatchMap(QPainter &p, const QRectF &box)
@@ -98,7 +115,8 @@ void drawPatchMap(QPainter &p, const QRectF &box)
             if (missing)
                 continue;
             const QRectF cell(origin.x() + c * CellPx, origin.y() + r * CellPx, CellPx, CellPx);
-            const QColor fill = colour(PatchColours[static_cast<size_t>((r * 2 + c * 3) % 6)]).lighter(118);
+            const QColor fill =
+                colour(PatchColours[static_cast<size_t>((r * 2 + c * 3) % 6)]).lighter(118);
             p.setPen(Qt::NoPen);
             p.setBrush(fill);
             p.drawRect(cell.adjusted(2, 2, -2, -2));
@@ -132,19 +150,21 @@ void drawPatchMap(QPainter &p, const QRectF &box)
     drawCallout(p, frayed.center(), 3, style::Teal);
 }
 
-void drawToken(QPainter &p, const QPointF &at, qreal radius, QRgb fill, const QString &letter, bool enemy)
+void drawToken(QPainter &p, const QPointF &at, qreal radius, QRgb fill, const QString &letter,
+               bool enemy)
 {
     p.setPen(QPen(colour(style::White), 2));
     p.setBrush(colour(fill));
     if (enemy) {
-        QPolygonF diamond({at + QPointF(0, -radius), at + QPointF(radius, 0), at + QPointF(0, radius),
-                           at + QPointF(-radius, 0)});
+        QPolygonF diamond({at + QPointF(0, -radius), at + QPointF(radius, 0),
+                           at + QPointF(0, radius), at + QPointF(-radius, 0)});
         p.drawPolygon(diamond);
     } else {
         p.drawEllipse(at, radius, radius);
     }
-    drawLettering(p, QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter,
-                  letter, letteringFont(Typeface::SansBold, static_cast<int>(radius)), colour(style::White));
+    drawLettering(
+        p, QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter,
+        letter, letteringFont(Typeface::SansBold, static_cast<int>(radius)), colour(style::White));
 }
 
 void drawThreadTimeline(QPainter &p, const QRectF &box)
@@ -209,7 +229,8 @@ void drawThreadTimeline(QPainter &p, const QRectF &box)
     p.drawRect(QRectF(scene.left(), scene.bottom() - 40, scene.width(), 40));
     for (int i = 0; i < 3; ++i) {
         const QPointF base(scene.left() + 40 + i * 38, scene.bottom() - 40 + i * 8);
-        p.setBrush(colour(std::array<QRgb, 3>{style::Teal, style::OrangeDark, style::Plum}[static_cast<size_t>(i)]));
+        p.setBrush(colour(std::array<QRgb, 3>{style::Teal, style::OrangeDark,
+                                              style::Plum}[static_cast<size_t>(i)]));
         p.drawRoundedRect(QRectF(base.x() - 12, base.y() - 36, 24, 36), 8, 8);
         p.setBrush(colour(0xfff7d7c0));
         p.drawEllipse(QPointF(base.x(), base.y() - 46), 12, 12);
@@ -259,8 +280,8 @@ void drawClothFusion(QPainter &p, const QRectF &box)
     const QFont opFont = letteringFont(Typeface::SansBold, style::HeadlinePx);
     drawLettering(p, QRectF(box.left() + 94, y - 20, 34, 40), Qt::AlignCenter, QStringLiteral("＋"),
                   opFont, colour(style::Ink));
-    drawLettering(p, QRectF(box.left() + 198, y - 20, 34, 40), Qt::AlignCenter, QStringLiteral("＝"),
-                  opFont, colour(style::Ink));
+    drawLettering(p, QRectF(box.left() + 198, y - 20, 34, 40), Qt::AlignCenter,
+                  QStringLiteral("＝"), opFont, colour(style::Ink));
 
     // The finished cloak.
     const QPointF c(box.left() + 268, y);
@@ -293,8 +314,8 @@ void drawClothFusion(QPainter &p, const QRectF &box)
     p.setBrush(colour(style::White));
     p.drawRoundedRect(table, 8, 8);
     drawLettering(p, table.adjusted(12, 8, -12, 0), Qt::AlignLeft | Qt::AlignTop,
-                  QStringLiteral("模様ボーナスの例"), letteringFont(Typeface::SansBold, style::BodyPx),
-                  colour(style::Teal));
+                  QStringLiteral("模様ボーナスの例"),
+                  letteringFont(Typeface::SansBold, style::BodyPx), colour(style::Teal));
     const std::array<std::pair<QString, QString>, 3> rows{{
         {QStringLiteral("しま×しま"), QStringLiteral("すばやさ＋１０％")},
         {QStringLiteral("水玉×水玉"), QStringLiteral("魔法の消費をへらす")},
@@ -302,7 +323,8 @@ void drawClothFusion(QPainter &p, const QRectF &box)
     }};
     for (size_t i = 0; i < rows.size(); ++i) {
         const qreal ry = table.top() + 32 + static_cast<qreal>(i) * 26;
-        p.fillRect(QRectF(table.left() + 12, ry + 21, table.width() - 24, 1), colour(style::PaperShade));
+        p.fillRect(QRectF(table.left() + 12, ry + 21, table.width() - 24, 1),
+                   colour(style::PaperShade));
         drawLettering(p, QRectF(table.left() + 12, ry, 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
                       rows[i].first, letteringFont(Typeface::SansBold, style::BodyPx - 1),
                       colour(style::Ink));
@@ -321,7 +343,8 @@ void drawGrowthBoard(QPainter &p, const QRectF &box)
     std::array<QPointF, RingNodes> nodes{};
     for (int i = 0; i < RingNodes; ++i) {
         const qreal a = qDegreesToRadians(-90.0 + i * 360.0 / RingNodes);
-        nodes[static_cast<size_t>(i)] = c + QPointF(RingRadiusPx * std::cos(a), RingRadiusPx * std::sin(a));
+        nodes[static_cast<size_t>(i)] =
+            c + QPointF(RingRadiusPx * std::cos(a), RingRadiusPx * std::sin(a));
     }
     constexpr int Sewn = 6;
     for (int i = 0; i < RingNodes; ++i) {
@@ -334,8 +357,10 @@ void drawGrowthBoard(QPainter &p, const QRectF &box)
     for (int i = 0; i < RingNodes; ++i) {
         const bool done = i < Sewn;
         p.setPen(QPen(colour(style::White), 2));
-        p.setBrush(done ? colour(PatchColours[static_cast<size_t>(i % 6)]) : colour(style::PaperShade));
-        p.drawRoundedRect(QRectF(nodes[static_cast<size_t>(i)] - QPointF(13, 13), QSizeF(26, 26)), 5, 5);
+        p.setBrush(done ? colour(PatchColours[static_cast<size_t>(i % 6)])
+                        : colour(style::PaperShade));
+        p.drawRoundedRect(QRectF(nodes[static_cast<size_t>(i)] - QPointF(13, 13), QSizeF(26, 26)),
+                          5, 5);
     }
     // The new skill in the centre.
     p.setPen(Qt::NoPen);
@@ -349,8 +374,9 @@ void drawGrowthBoard(QPainter &p, const QRectF &box)
     }
     star.closeSubpath();
     p.drawPath(star);
-    drawLettering(p, QRectF(c.x() - 30, c.y() - 10, 60, 20), Qt::AlignCenter, QStringLiteral("新技"),
-                  letteringFont(Typeface::SansBold, style::BodyPx), colour(style::Ink));
+    drawLettering(p, QRectF(c.x() - 30, c.y() - 10, 60, 20), Qt::AlignCenter,
+                  QStringLiteral("新技"), letteringFont(Typeface::SansBold, style::BodyPx),
+                  colour(style::Ink));
 
     // A ball of thread.
     const QPointF ball(box.left() + 36, box.bottom() - 36);
@@ -427,9 +453,9 @@ QImage systemPage(int page)
     drawLettering(p, QRectF(left, PageContentTopPx, width, 14), Qt::AlignLeft | Qt::AlignVCenter,
                   QStringLiteral("%1  %2").arg(page, 2, 10, QChar(u'0')).arg(topic.latin),
                   letteringFont(Typeface::SansBold, style::CaptionPx), colour(look.accent));
-    drawLettering(p, QRectF(left, PageContentTopPx + 14, width, 38), Qt::AlignLeft | Qt::AlignVCenter,
-                  topic.title, letteringFont(Typeface::SerifBold, style::HeadlinePx),
-                  colour(style::Ink));
+    drawLettering(p, QRectF(left, PageContentTopPx + 14, width, 38),
+                  Qt::AlignLeft | Qt::AlignVCenter, topic.title,
+                  letteringFont(Typeface::SerifBold, style::HeadlinePx), colour(style::Ink));
     p.fillRect(QRectF(left, PageContentTopPx + 56, width, 2), colour(look.accent));
     const qreal leadHeight = drawParagraph(p, QRectF(left, PageContentTopPx + 64, width, 60),
                                            topic.lead, style::BodyPx, style::InkSoft);

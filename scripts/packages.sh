@@ -1,0 +1,5 @@
+# The Debian packages each command needs; sourced by the scripts.
+# shellcheck disable=SC2034
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-noto-cjk)
+TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick
+               librapidcheck-dev desktop-file-utils appstream dpkg-dev file clang-format)
