@@ -292,7 +292,10 @@ void TestNavigation::everyWindowIsFramedAlike()
         form->Show();
         QCOMPARE(form->clientSize(), defs::ClientSizePx);
         QCOMPARE(form->caption(), QStringLiteral("今月のＱＵＩＬＯＸ１"));
-        QVERIFY(!form->window().windowIcon().isNull());
+        const QImage icon = form->window().windowIcon().pixmap(defs::IconSizePx).toImage();
+        QCOMPARE(
+            icon.convertToFormat(QImage::Format_RGB32),
+            QImage(QString::fromLatin1(defs::IconResource)).convertToFormat(QImage::Format_RGB32));
         const QSize outer = form->outerSize();
         QCOMPARE(form->position(), QPoint((screen.width() - outer.width()) / 2,
                                           (screen.height() - outer.height()) / 2));
