@@ -405,6 +405,10 @@ void Form::mouseMove(const QMouseEvent &event)
         const QPointF local = pos - (*captured.array)[captured.index].geometry().topLeft();
         controlMouseMove(*captured.array, captured.index, held, shift, float(local.x()),
                          float(local.y()));
+    } else if (formPressed_) {
+        // The window holds the capture of a press on its bare part: a drag
+        // over a button must not press it.
+        Form_MouseMove(held, shift, float(pos.x()), float(pos.y()));
     } else {
         ControlArray *array = nullptr;
         if (PictureControl *control = controlAt(pos, &array)) {

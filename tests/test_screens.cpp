@@ -131,6 +131,7 @@ void TestScreens::pictureButton_data()
     const QPointF right{1.0, 0.5};
     const QPointF bottom{0.5, 1.0};
     const QPointF outside{1.0, 3.0};
+    const QPointF above{0.5, -0.5}; // the bare window
     for (const bool viewer : {false, true}) {
         const char *where = viewer ? "viewer Next" : "menu entry";
         QTest::addRow("%s: click inside", where)
@@ -172,6 +173,12 @@ void TestScreens::pictureButton_data()
         QTest::addRow("%s: right mouse button clicks too", where)
             << viewer << QList<Action>{{Step::Press, mid, {}}, {Step::Release, mid, {}}}
             << QList<bool>{true, false} << true;
+        QTest::addRow("%s: press beside it, drag over it, release on it", where)
+            << viewer
+            << QList<Action>{{Step::Press, above, {}},
+                             {Step::Move, mid, {}},
+                             {Step::Release, mid, {}}}
+            << QList<bool>{false, false, false} << false;
         QTest::addRow("%s: moves with no button held", where)
             << viewer
             << QList<Action>{{Step::Move, mid, {}},

@@ -1,0 +1,73 @@
+// The toolkit's floor: a Qt Widgets window that draws one embedded JPEG and
+// nothing else. With --pixels it prints the decoded colours at the given
+// points instead, so the start-up watcher knows what the splash looks like.
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char *Picture = ":/bench/splash.jpg";
+
+class PictureWindow : public QWidget {
+public:
+    explicit PictureWindow(QImage image) : image_(std::move(image))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(image_.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, image_);
+    }
+
+private:
+    QImage image_;
+};
+
+int printPixels(int argc, char *argv[])
+{
+    const QImage image(QString::fromLatin1(Picture));
+    if (image.isNull())
+        return 1;
+    for (int i = 2; i < argc; ++i) {
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(argv[i], "%d,%d", &x, &y) != 2 || !image.valid(x, y))
+            return 1;
+        std::printf("%d,%d,%06x\n", x, y, image.pixel(x, y) & 0xffffffu);
+    }
+    return 0;
+}
+
+} // namespace
+
+// Usage: quilox_bench_minimal X,Y           shows the picture with its top-left at X,Y
+//        quilox_bench_minimal --pixels x,y… prints the picture's colours
+int main(int argc, char *argv[])
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--pixels") == 0)
+        return printPixels(argc, argv);
+    int x = 0;
+    int y = 0;
+    if (argc != 2 || std::sscanf(argv[1], "%d,%d", &x, &y) != 2) {
+        std::fprintf(stderr, "usage: %s X,Y | --pixels x,y...\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const QImage image(QString::fromLatin1(Picture));
+    if (image.isNull())
+        return 1;
+    PictureWindow window(image.convertToFormat(QImage::Format_RGB32));
+    window.move(x, y);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Builds the program and the benchmark programs in release mode, then prints
+# the performance table. Each figure is the median of RUNS runs (default 5);
+# the peers run in the same session, on the same private Xvfb display, with
+# no window manager. Usage: bash bench/run.sh [RUNS]
+# QUILOX_BENCH_BUILD names the build folder (default build/bench).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/packages.sh"
+"$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+
+runs="${1:-5}"
+idle_seconds=10
+screen_w=1024
+screen_h=768
+build="${QUILOX_BENCH_BUILD:-$root/build/bench}"
+
+echo "== release build in $build" >&2
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILOX_WERROR=ON \
+    -DQUILOX_TESTS=OFF -DQUILOX_BENCH=ON >/dev/null
+cmake --build "$build" >&2
+quilox="$build/quilox"
+minimal="$build/bench/quilox_bench_minimal"
+watch="$build/bench/quilox_bench_watch"
+turn="$build/bench/quilox_bench_turn"
+splash="$build/resources/artwork/splash.jpg"
+
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+runtime_dir="$(mktemp -d)"
+trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$runtime_dir"' EXIT
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime_dir"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The client points of the screens' buttons, from the screen definitions.
+declare -A point
+while read -r name x y; do point[$name]="$x $y"; done < <("$turn" --points)
+read -r client_w client_h <<<"${point[client_size]}"
+ox=$(((screen_w - client_w) / 2))
+oy=$(((screen_h - client_h) / 2))
+
+echo "== start-up: exec to the splash on the screen" >&2
+mapfile -t probes < <("$minimal" --pixels 40,40 560,40 300,210 40,380 560,380)
+startup() { "$watch" "$ox,$oy" "${probes[@]}" -- "$@" 2>/dev/null; }
+start_quilox=() start_minimal=() start_feh=()
+startup "$quilox" >/dev/null; startup "$minimal" "$ox,$oy" >/dev/null # warm the caches
+for _ in $(seq "$runs"); do
+    start_quilox+=("$(startup "$quilox")")
+    start_minimal+=("$(startup "$minimal" "$ox,$oy")")
+    start_feh+=("$(startup feh -g "600x421+$ox+$oy" "$splash")")
+done
+startup_quilox=$(printf '%s\n' "${start_quilox[@]}" | median)
+startup_minimal=$(printf '%s\n' "${start_minimal[@]}" | median)
+startup_feh=$(printf '%s\n' "${start_feh[@]}" | median)
+
+echo "== page turns" >&2
+declare -A t
+while read -r key value; do t[$key]=$value; done < <("$turn" "$runs")
+
+echo "== tour, peak memory and idle wake-ups" >&2
+switches() { awk '/ctxt_switches/ { s += $2 } END { print s }' /proc/"$1"/task/*/status; }
+wakeups() {
+    local before after
+    before=$(switches "$1")
+    sleep "$idle_seconds"
+    after=$(switches "$1")
+    awk -v d=$((after - before)) -v s="$idle_seconds" 'BEGIN { print d / s }'
+}
+hwm() { awk '/VmHWM/ { print $2 / 1024 }' /proc/"$1"/status; }
+click() {
+    local x y
+    read -r x y <<<"${point[$1]}"
+    xdotool mousemove $((ox + x)) $((oy + y)) click 1
+    sleep "${2:-0.6}"
+}
+rss_quilox=() rss_minimal=() idle_menu=() idle_viewer=() idle_minimal=()
+for _ in $(seq "$runs"); do
+    "$quilox" & pid=$!
+    sleep 1.5
+    click splash 1.2
+    click menu_character 1
+    for _ in 1 2 3; do click viewer_next; done
+    click viewer_menu 1
+    click menu_system 1
+    for _ in 1 2 3; do click viewer_next; done
+    idle_viewer+=("$(wakeups "$pid")")
+    click viewer_menu 1
+    idle_menu+=("$(wakeups "$pid")")
+    rss_quilox+=("$(hwm "$pid")")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+
+    "$minimal" "$ox,$oy" & pid=$!
+    sleep 1.5
+    idle_minimal+=("$(wakeups "$pid")")
+    rss_minimal+=("$(hwm "$pid")")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+done
+
+kib() { awk -v b="$1" 'BEGIN { printf "%.0f KiB", b / 1024 }'; }
+stripped="$(mktemp)"
+strip -o "$stripped" "$quilox"
+size_quilox=$(stat -c %s "$quilox")
+size_stripped=$(stat -c %s "$stripped")
+strip -o "$stripped" "$minimal"
+size_minimal_stripped=$(stat -c %s "$stripped")
+rm -f "$stripped"
+size_artwork=$(cat "$build"/resources/artwork/* | wc -c)
+count_artwork=$(find "$build"/resources/artwork -type f | wc -l)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f×", a / b }'; }
+m() { printf '%s\n' "$@" | median; }
+cat <<TABLE
+
+Medians of $runs runs; Xvfb ${screen_w}×${screen_h}×24, no window manager.
+
+| Figure | 今月のＱＵＩＬＯＸ１ | Peer | Ratio | Target |
+|---|---|---|---|---|
+| Start-up: exec to splash on screen | ${startup_quilox} ms | minimal Qt window ${startup_minimal} ms; feh ${startup_feh} ms | $(ratio "$startup_quilox" "$startup_minimal") of Qt; $(ratio "$startup_quilox" "$startup_feh") of feh | ≤ 1.3× Qt, ≤ 2.5× feh |
+| Release on Next to first strip on screen | ${t[release_to_first_strip_ms]} ms | | | < 2 ms |
+| … of which X server to Qt's release event | ${t[release_delivered_ms]} ms | | | |
+| … of which release event to end of first pass (in process) | ${t[delivered_to_first_pass_end_ms]} ms | | | |
+| Release to last strip on screen | ${t[release_to_last_strip_ms]} ms | | | |
+| Whole wipe, 75 passes (in process) | ${t[wipe_ms]} ms | | | |
+| One pass, passes 2 to 75 (in process) | ${t[pass_ms]} ms, ${t[pass_allocations_mean]} allocations on average, at most ${t[pass_allocations_max]} | | | copy, repaint, yield only |
+| First pass, with the turn's start (in process) | at most ${t[first_pass_allocations_max]} allocations | | | |
+| … copy of 8 × 420 pixels | ${t[copy_ms]} ms, ${t[copy_allocations_mean]} allocations | | | no allocation |
+| … repaint (Refresh) | ${t[repaint_ms]} ms, ${t[repaint_allocations_mean]} allocations | | | |
+| … yield (DoEvents) | ${t[yield_ms]} ms, ${t[yield_allocations_mean]} allocations | | | |
+| Peak resident memory, full tour | $(m "${rss_quilox[@]}") MiB | minimal Qt window $(m "${rss_minimal[@]}") MiB | $(ratio "$(m "${rss_quilox[@]}")" "$(m "${rss_minimal[@]}")") | ≤ 1.5× |
+| Wake-ups per second, idle on the menu | $(m "${idle_menu[@]}") | minimal Qt window $(m "${idle_minimal[@]}") | | 0 |
+| Wake-ups per second, idle on a viewer page | $(m "${idle_viewer[@]}") | | | 0 |
+| Executable, unstripped / stripped | $(kib "$size_quilox") / $(kib "$size_stripped") | minimal Qt window, stripped: $(kib "$size_minimal_stripped") | | |
+| Embedded artwork ($count_artwork files) | $(kib "$size_artwork") | | | |
+TABLE

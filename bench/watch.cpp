@@ -1,0 +1,132 @@
+// Starts a program and watches the X server's screen from outside it: prints
+// the milliseconds from just before exec until every probe pixel shows its
+// expected colour, then ends the program.
+//
+// Usage: quilox_bench_watch ORIGIN_X,ORIGIN_Y PROBES -- PROGRAM ARGS...
+//   PROBES: comma-separated x,y,RRGGBB triples, one argument each, relative
+//   to the origin on the root window.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int ChannelTolerance = 24; // decoders may round differently
+constexpr double TimeoutMs = 20000.0;
+constexpr long PollPauseNs = 100'000; // leaves the cores to the server and the program
+
+struct Probe {
+    int x;
+    int y;
+    unsigned long rgb;
+};
+
+double nowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+bool close(unsigned long a, unsigned long b)
+{
+    for (int shift : {0, 8, 16}) {
+        const int d = int((a >> shift) & 0xff) - int((b >> shift) & 0xff);
+        if (d > ChannelTolerance || d < -ChannelTolerance)
+            return false;
+    }
+    return true;
+}
+
+bool allShow(Display *display, Window root, const std::vector<Probe> &probes)
+{
+    for (const Probe &p : probes) {
+        XImage *image = XGetImage(display, root, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffffUL;
+        XDestroyImage(image);
+        if (!close(pixel, p.rgb))
+            return false;
+    }
+    return true;
+}
+
+void endChild(pid_t child)
+{
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int ox = 0;
+    int oy = 0;
+    int sep = 1;
+    while (sep < argc && std::strcmp(argv[sep], "--") != 0)
+        ++sep;
+    if (argc < 4 || sep >= argc - 1 || std::sscanf(argv[1], "%d,%d", &ox, &oy) != 2) {
+        std::fprintf(stderr, "usage: %s X,Y x,y,RRGGBB... -- PROGRAM ARGS...\n", argv[0]);
+        return 2;
+    }
+    std::vector<Probe> probes;
+    for (int i = 2; i < sep; ++i) {
+        Probe p{};
+        if (std::sscanf(argv[i], "%d,%d,%lx", &p.x, &p.y, &p.rgb) != 3)
+            return 2;
+        p.x += ox;
+        p.y += oy;
+        probes.push_back(p);
+    }
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    const Window root = DefaultRootWindow(display);
+    if (allShow(display, root, probes)) {
+        std::fprintf(stderr, "the probes already show before the start\n");
+        return 1;
+    }
+    const double start = nowMs();
+    const pid_t child = fork();
+    if (child < 0)
+        return 1;
+    if (child == 0) {
+        execvp(argv[sep + 1], argv + sep + 1);
+        _exit(127);
+    }
+    const timespec pause{0, PollPauseNs};
+    while (!allShow(display, root, probes)) {
+        if (waitpid(child, nullptr, WNOHANG) == child) {
+            std::fprintf(stderr, "%s ended before it showed\n", argv[sep + 1]);
+            return 1;
+        }
+        if (nowMs() - start > TimeoutMs) {
+            endChild(child);
+            std::fprintf(stderr, "%s showed nothing in time\n", argv[sep + 1]);
+            return 1;
+        }
+        nanosleep(&pause, nullptr);
+    }
+    const double shown = nowMs() - start;
+    endChild(child);
+    // Wait until the screen is back as it was, so that the next run starts clean.
+    while (allShow(display, root, probes))
+        nanosleep(&pause, nullptr);
+    XCloseDisplay(display);
+    std::printf("%.2f\n", shown);
+    return 0;
+}

@@ -1,0 +1,292 @@
+#!/usr/bin/env bash
+# The program as a person meets it: on a private X server with openbox, driven
+# through the X server with xdotool, checked from screenshots and window
+# properties.  Usage: e2e.sh PROGRAM ARTWORK_DIR SHOTS_DIR DESKTOP_ENTRY
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/xsession.sh"
+
+program="$1" art="$2" shots="$3" desktop_entry="$4"
+mkdir -p "$shots"
+
+readonly CLIENT_W=600 CLIENT_H=420
+# ImageMagick and Qt decode the JPEG artwork with slightly different rounding.
+readonly FUZZ=6%
+readonly MAX_DIFF_PERMILLE=5
+readonly SPLASH_MIN_MS=4000 SPLASH_MAX_MS=8000 CLICK_TO_MENU_MAX_MS=1000
+readonly SETTLE_S=1
+# Rectangles "w h x y" in the client area.
+readonly ENTRY_CHARACTER="200 50 343 47" ENTRY_SYSTEM="200 50 343 107" MENU_QUIT="60 20 531 391"
+readonly VIEWER_MENU="60 20 11 391" VIEWER_BACK="61 20 236 391" VIEWER_NEXT="60 20 306 391"
+readonly VIEWER_QUIT="60 20 531 391"
+readonly PAGE_ABOVE_BAR="600 390 0 0" MENU_LEFT_PAGE="330 420 0 0" WHOLE="600 420 0 0"
+
+ok() { echo "ok: $*"; }
+
+# Pixels of a rectangle that differ beyond FUZZ between a screenshot of the
+# client area and a reference picture, as per mille of the rectangle.
+diff_permille() {
+    local shot="$1" ref="$2" w h x y
+    read -r w h x y <<<"$3"
+    local geom="${w}x${h}+${x}+${y}" ref_geom="${w}x${h}+${x}+${y}"
+    # A button's own picture is compared whole; artwork at the rectangle.
+    [ "$(identify -format '%wx%h' "$ref")" != "${w}x${h}" ] || ref_geom="${w}x${h}+0+0"
+    convert "$shot" -crop "$geom" +repage "$x_work/a.png"
+    convert "$ref" -crop "$ref_geom" +repage "$x_work/b.png"
+    local ae
+    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
+    awk -v ae="$ae" -v n=$((w * h)) 'BEGIN { printf "%d", ae * 1000 / n }'
+}
+
+# shows WINDOW REF RECT: the window's client area shows REF in RECT now.
+shows() {
+    grab_client "$1" "$x_work/now.png"
+    [ "$(diff_permille "$x_work/now.png" "$2" "$3")" -le "$MAX_DIFF_PERMILLE" ]
+}
+
+expect_shows() {
+    local what="$1"; shift
+    wait_until 5 shows "$@" || {
+        grab_root "$shots/failed.png"
+        fail "$what: $(diff_permille "$x_work/now.png" "$2" "$3")‰ of the pixels differ from $(basename "$2")"
+    }
+}
+
+expect_not_shows() {
+    local what="$1"; shift
+    ! shows "$@" || fail "$what"
+}
+
+# The only visible normal window of the program, once there is exactly one.
+single_window() {
+    local windows
+    windows=$(app_windows "$1" NORMAL)
+    [ -n "$windows" ] && [ "$(wc -w <<<"$windows")" -eq 1 ] && echo "$windows"
+}
+
+other_single_window() {
+    local w
+    w=$(single_window "$1") && [ "$w" != "$2" ] && echo "$w"
+}
+
+is_centred() {
+    local x y w h
+    read -r x y w h < <(frame_geometry "$1")
+    local dx=$((2 * x - (SCREEN_W - w))) dy=$((2 * y - (SCREEN_H - h)))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+
+# Checks every window of the program must pass: caption, client size, centred
+# with its frame.  The program centres again once the frame is known.
+expect_window() {
+    local w="$1" name="$2" x y cw ch
+    wait_until 5 is_centred "$w" || fail "$name is not centred: frame at $(frame_geometry "$w")"
+    read -r x y cw ch < <(client_geometry "$w")
+    [ "$cw" -eq "$CLIENT_W" ] && [ "$ch" -eq "$CLIENT_H" ] || fail "$name client area is ${cw}x${ch}"
+    [ "$(window_title "$w")" = "$CAPTION" ] || fail "$name caption is '$(window_title "$w")'"
+    ok "$name: ${cw}x${ch} client, centred with its frame ($(frame_geometry "$w")), caption $CAPTION"
+}
+
+wait_new_window() {
+    local pid="$1" old="$2" w
+    wait_until 10 other_single_window "$pid" "$old" || fail "no single new window after $old"
+    other_single_window "$pid" "$old"
+}
+
+press_at_centre() {
+    local w h x y
+    read -r w h x y <<<"$2"
+    pointer_to "$1" $((x + w / 2)) $((y + h / 2))
+}
+
+click_rect() {
+    press_at_centre "$1" "$2"
+    xdotool click 1
+}
+
+# The window manager's close box: the right-most button of openbox's title bar.
+click_close_box() {
+    local x y w h l r t b
+    read -r x y w h < <(frame_geometry "$1")
+    read -r l r t b < <(frame_extents "$1")
+    xdotool mousemove --sync $((x + w - r - t / 2)) $((y + t / 2)) click 1
+}
+
+the_question() {
+    local pid="$1" windows
+    windows=$(app_windows "$pid" DIALOG)
+    [ -n "$windows" ] && echo "$windows"
+}
+
+# A question appears with the caption as its title; ANSWER is yes or no.
+answer_question() {
+    local pid="$1" answer="$2" shot="$3" q x y w h
+    wait_until 5 the_question "$pid" || fail "no question appeared"
+    q=$(the_question "$pid")
+    [ "$(window_title "$q")" = "$CAPTION" ] || fail "question title is '$(window_title "$q")'"
+    sleep 0.3
+    grab_frame "$q" "$shots/$shot"
+    read -r x y w h < <(client_geometry "$q")
+    # QMessageBox puts はい on the left, いいえ on the right of its button row.
+    local bx=$((w * 27 / 100))
+    [ "$answer" = yes ] || bx=$((w * 72 / 100))
+    xdotool mousemove --sync $((x + bx)) $((y + h - 24)) click 1
+    ok "question titled $CAPTION answered $answer"
+}
+
+no_question_for() {
+    sleep "$SETTLE_S"
+    [ -z "$(app_windows "$1" DIALOG)" ] || fail "$2"
+}
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+expect_exit_zero() {
+    local pid="$1" status=0
+    wait_until 10 process_gone "$pid" || fail "the program did not end"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    ok "the program ended with status 0"
+}
+
+# Sets pid; the program is a child of this shell, so its status can be read.
+start_program() {
+    "$program" >"$x_work/program.log" 2>&1 &
+    pid=$!
+    x_pids+=("$pid")
+}
+
+x_start
+ok "X server $DISPLAY with openbox"
+
+# --- First run: the splash left alone, then the menu and a section. ---
+start_program
+wait_until 20 single_window "$pid" || fail "no window appeared"
+splash=$(single_window "$pid")
+shown_at=$(now_ms)
+expect_window "$splash" splash
+expect_shows "splash artwork" "$splash" "$art/splash.jpg" "$WHOLE"
+grab_frame "$splash" "$shots/splash.png"
+# Window managers match the window to its desktop entry by its class.
+wm_class=$(xprop -id "$splash" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
+[ "$wm_class" = "$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")" ] ||
+    fail "WM_CLASS '$wm_class' does not match the desktop entry"
+ok "window class $wm_class matches the desktop entry"
+
+wait_until 15 other_single_window "$pid" "$splash" || fail "the menu did not follow the splash"
+menu_at=$(now_ms)
+menu=$(other_single_window "$pid" "$splash")
+elapsed=$((menu_at - shown_at))
+[ "$elapsed" -ge "$SPLASH_MIN_MS" ] && [ "$elapsed" -le "$SPLASH_MAX_MS" ] ||
+    fail "the menu followed the splash after $elapsed ms"
+ok "the menu followed the splash after $elapsed ms"
+expect_window "$menu" menu
+expect_shows "menu artwork" "$menu" "$art/menu.jpg" "$MENU_LEFT_PAGE"
+expect_shows "raised Character entry" "$menu" "$art/entry_character.bmp" "$ENTRY_CHARACTER"
+grab_frame "$menu" "$shots/menu.png"
+
+# Held down, an entry shows the pressed face of the artwork behind it.
+press_at_centre "$menu" "$ENTRY_CHARACTER"
+xdotool mousedown 1
+expect_shows "pressed Character entry" "$menu" "$art/menu.jpg" "$ENTRY_CHARACTER"
+expect_not_shows "the held entry still shows its raised face" \
+    "$menu" "$art/entry_character.bmp" "$ENTRY_CHARACTER"
+grab_frame "$menu" "$shots/menu_pressed.png"
+ok "a held entry shows its pressed face"
+# Dragged off, it turns raised; released there, nothing happens.
+pointer_to "$menu" 100 200
+expect_shows "entry raised after dragging off" "$menu" "$art/entry_character.bmp" "$ENTRY_CHARACTER"
+xdotool mouseup 1
+sleep "$SETTLE_S"
+[ "$(single_window "$pid")" = "$menu" ] || fail "a release off the entry left the menu"
+expect_shows "entry raised after release off it" "$menu" "$art/entry_character.bmp" "$ENTRY_CHARACTER"
+ok "dragged off and released, nothing happens"
+
+# Clicked, the section opens on page 1 with the greyed Back face showing.
+click_rect "$menu" "$ENTRY_CHARACTER"
+viewer=$(wait_new_window "$pid" "$menu")
+expect_window "$viewer" "character section"
+expect_shows "page 1" "$viewer" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
+expect_shows "greyed Back face on page 1" "$viewer" "$art/character_1.jpg" "$VIEWER_BACK"
+expect_not_shows "Back shows raised on page 1" "$viewer" "$art/button_back.bmp" "$VIEWER_BACK"
+expect_shows "raised Next on page 1" "$viewer" "$art/button_next.bmp" "$VIEWER_NEXT"
+grab_frame "$viewer" "$shots/character_1.png"
+ok "the section opens on page 1 with the greyed Back face"
+
+for page in 2 3 4; do
+    click_rect "$viewer" "$VIEWER_NEXT"
+    expect_shows "page $page after Next" "$viewer" "$art/character_$page.jpg" "$PAGE_ABOVE_BAR"
+    expect_shows "raised Back on page $page" "$viewer" "$art/button_back.bmp" "$VIEWER_BACK"
+    ok "Next turns to page $page"
+done
+expect_shows "greyed Next face on page 4" "$viewer" "$art/character_4.jpg" "$VIEWER_NEXT"
+expect_not_shows "Next shows raised on page 4" "$viewer" "$art/button_next.bmp" "$VIEWER_NEXT"
+grab_frame "$viewer" "$shots/character_4.png"
+ok "page 4 shows the greyed Next face"
+click_rect "$viewer" "$VIEWER_BACK"
+expect_shows "page 3 after Back" "$viewer" "$art/character_3.jpg" "$PAGE_ABOVE_BAR"
+expect_shows "raised Next on page 3" "$viewer" "$art/button_next.bmp" "$VIEWER_NEXT"
+ok "Back turns to page 3"
+
+# Menu returns to the menu; the section opens again on page 1.
+click_rect "$viewer" "$VIEWER_MENU"
+menu=$(wait_new_window "$pid" "$viewer")
+expect_window "$menu" "menu again"
+expect_shows "menu artwork again" "$menu" "$art/menu.jpg" "$MENU_LEFT_PAGE"
+click_rect "$menu" "$ENTRY_CHARACTER"
+viewer=$(wait_new_window "$pid" "$menu")
+expect_shows "page 1 on re-entry" "$viewer" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
+expect_shows "greyed Back on re-entry" "$viewer" "$art/character_1.jpg" "$VIEWER_BACK"
+ok "Menu returns to the menu and the section opens again on page 1"
+
+# A viewer's close box returns to the menu without a question.
+click_close_box "$viewer"
+menu=$(wait_new_window "$pid" "$viewer")
+no_question_for "$pid" "closing a viewer asked a question"
+expect_shows "menu after a viewer's close box" "$menu" "$art/menu.jpg" "$MENU_LEFT_PAGE"
+ok "a viewer's close box returns to the menu without a question"
+
+# The menu's close box and Quit ask; No keeps the window; Yes ends with 0.
+click_close_box "$menu"
+answer_question "$pid" no question.png
+no_question_for "$pid" "the question stayed after No"
+[ "$(single_window "$pid")" = "$menu" ] || fail "No did not keep the menu"
+ok "the menu's close box asks; No keeps the menu"
+click_rect "$menu" "$MENU_QUIT"
+answer_question "$pid" no question_quit.png
+no_question_for "$pid" "the question stayed after No"
+[ "$(single_window "$pid")" = "$menu" ] || fail "No did not keep the menu"
+ok "the menu's Quit asks; No keeps the menu"
+click_close_box "$menu"
+answer_question "$pid" yes question_yes.png
+expect_exit_zero "$pid"
+
+# --- Second run: a click ends the splash at the next tick; a viewer's Quit. ---
+start_program
+wait_until 20 single_window "$pid" || fail "no window appeared"
+splash=$(single_window "$pid")
+expect_window "$splash" splash
+pointer_to "$splash" 300 200
+clicked_at=$(now_ms)
+xdotool click 1
+wait_until 5 other_single_window "$pid" "$splash" || fail "the click did not end the splash"
+elapsed=$(($(now_ms) - clicked_at))
+[ "$elapsed" -le "$CLICK_TO_MENU_MAX_MS" ] || fail "the menu came $elapsed ms after the click"
+ok "a click on the splash brought the menu after $elapsed ms"
+menu=$(other_single_window "$pid" "$splash")
+click_rect "$menu" "$ENTRY_SYSTEM"
+viewer=$(wait_new_window "$pid" "$menu")
+expect_window "$viewer" "system section"
+expect_shows "system page 1" "$viewer" "$art/system_1.jpg" "$PAGE_ABOVE_BAR"
+grab_frame "$viewer" "$shots/system_1.png"
+click_rect "$viewer" "$VIEWER_QUIT"
+answer_question "$pid" no question_viewer.png
+no_question_for "$pid" "the question stayed after No"
+[ "$(single_window "$pid")" = "$viewer" ] || fail "No did not keep the viewer"
+expect_shows "system page 1 after No" "$viewer" "$art/system_1.jpg" "$PAGE_ABOVE_BAR"
+ok "a viewer's Quit asks; No keeps the viewer"
+click_rect "$viewer" "$VIEWER_QUIT"
+answer_question "$pid" yes question_viewer_yes.png
+expect_exit_zero "$pid"
+
+echo "end-to-end suite passed"

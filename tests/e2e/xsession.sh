@@ -1,0 +1,137 @@
+# Helpers for driving the program on a private X server with a window manager.
+# Sourced by the end-to-end tests and by scripts/screenshots.sh.
+# shellcheck shell=bash
+
+readonly CAPTION='今月のＱＵＩＬＯＸ１'
+readonly SCREEN_W=1024 SCREEN_H=768
+readonly POLL_S=0.05
+
+x_pids=()
+x_work=""
+
+x_cleanup() {
+    # Last started first: the program goes before its window manager and server.
+    local i
+    for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
+        kill "${x_pids[i]}" 2>/dev/null || true
+        wait "${x_pids[i]}" 2>/dev/null || true
+    done
+    x_pids=()
+    [ -n "$x_work" ] && rm -rf "$x_work"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Starts Xvfb on a display number of its own choosing, then openbox with the
+# stock theme pinned, and waits until the window manager is up.
+x_start() {
+    local tool
+    for tool in Xvfb openbox xdotool xprop xwininfo wmctrl import convert compare; do
+        command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
+    done
+    x_work="$(mktemp -d)"
+    trap x_cleanup EXIT
+    trap 'exit 130' INT TERM
+    local fifo="$x_work/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$fifo" \
+        >"$x_work/xvfb.log" 2>&1 &
+    x_pids+=($!)
+    local display
+    read -r -t 20 display <"$fifo" || fail "Xvfb did not start: $(cat "$x_work/xvfb.log")"
+    export DISPLAY=":$display"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    cat >"$x_work/rc.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><name>Clearlooks</name><titleLayout>NLIMC</titleLayout></theme>
+  <placement><policy>Smart</policy></placement>
+  <desktops><number>1</number></desktops>
+</openbox_config>
+XML
+    openbox --sm-disable --config-file "$x_work/rc.xml" >"$x_work/openbox.log" 2>&1 &
+    x_pids+=($!)
+    wait_until 20 wmctrl -m || fail "openbox did not start"
+}
+
+now_ms() {
+    local us=${EPOCHREALTIME/./}
+    echo $((us / 1000))
+}
+
+# wait_until SECONDS COMMAND...: true once COMMAND succeeds, false on timeout.
+wait_until() {
+    local limit=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$(now_ms)" -lt "$limit" ] || return 1
+        sleep "$POLL_S"
+    done
+}
+
+# The program's visible top-level windows of one type (NORMAL or DIALOG).
+app_windows() {
+    local pid="$1" type="$2" w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_${type}\b" &&
+            echo "$w"
+    done
+}
+
+# "x y w h" of the client area, in root coordinates.
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+# "left right top bottom" of the frame the window manager put around it.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
+}
+
+# "x y w h" of the window with its frame.
+frame_geometry() {
+    local x y w h l r t b
+    read -r x y w h < <(client_geometry "$1")
+    read -r l r t b < <(frame_extents "$1")
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
+window_title() {
+    xprop -id "$1" _NET_WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p'
+}
+
+grab_root() {
+    import -window root "$1"
+}
+
+# grab_rect OUT x y w h
+grab_rect() {
+    import -window root -crop "${4}x${5}+${2}+${3}" +repage "$1"
+}
+
+grab_client() {
+    local x y w h
+    read -r x y w h < <(client_geometry "$1")
+    grab_rect "$2" "$x" "$y" "$w" "$h"
+}
+
+grab_frame() {
+    local x y w h
+    read -r x y w h < <(frame_geometry "$1")
+    grab_rect "$2" "$x" "$y" "$w" "$h"
+}
+
+# Pointer actions at a point of a window's client area.
+pointer_to() {
+    local x y w h
+    read -r x y w h < <(client_geometry "$1")
+    xdotool mousemove --sync $((x + $2)) $((y + $3))
+}
+click_at() {
+    pointer_to "$@"
+    xdotool click 1
+}

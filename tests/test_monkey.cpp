@@ -1,0 +1,768 @@
+// A model-based monkey: RapidCheck generates sequences of real mouse input,
+// close-box requests and answers to the quit question, runs them against a
+// fresh program and, after every step, compares the program with a small
+// model of the navigation. A failure is shrunk to the shortest sequence that
+// still fails; RapidCheck prints the seed and an RC_PARAMS line to replay it.
+//
+// Defaults give at least MinimumEvents events; longer runs:
+//   RC_PARAMS="max_success=2000 max_size=400" tests/test_monkey
+// Replay a failure: RC_PARAMS="seed=<seed> max_success=<n> max_size=<m>"
+// (or the reproduce=... line printed with it).
+
+#include "app/program.h"
+#include "test_support.h"
+
+#include <rapidcheck.h>
+#include <rapidcheck/state.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+using namespace quilox;
+
+namespace {
+
+constexpr const char *DefaultParams = "max_success=500 max_size=800";
+constexpr long MinimumEvents = 100'000;
+
+constexpr int ButtonCount = defs::ButtonCount;
+constexpr int MenuQuit = static_cast<int>(defs::MenuButton::Quit);
+constexpr int MenuHidden = static_cast<int>(defs::MenuButton::Hidden);
+constexpr int ViewerMenu = static_cast<int>(defs::ViewerButton::Menu);
+constexpr int ViewerBack = static_cast<int>(defs::ViewerButton::Back);
+constexpr int ViewerNext = static_cast<int>(defs::ViewerButton::Next);
+constexpr int ViewerQuit = static_cast<int>(defs::ViewerButton::Quit);
+// Yields of one page turn: two in LoadPage, then one after each strip.
+constexpr int LoadYields = 2;
+constexpr int TurnYields = LoadYields + defs::ClientWidthPx / PageViewer::StripWidthPx;
+
+enum class Screen { Menu, Character, System, Ended };
+enum class Hold { None, Window, Button };
+
+std::ostream &operator<<(std::ostream &os, Screen s)
+{
+    constexpr std::array names{"menu", "Form2", "Form3", "ended"};
+    return os << names[static_cast<int>(s)];
+}
+
+bool isViewer(Screen s)
+{
+    return s == Screen::Character || s == Screen::System;
+}
+
+const char *mouseName(Qt::MouseButton b)
+{
+    return b == Qt::LeftButton ? "left" : b == Qt::RightButton ? "right" : "middle";
+}
+
+const char *answerName(bool yes)
+{
+    return yes ? "Yes" : "No";
+}
+
+// What the program should look like between two steps.
+struct Model {
+    Screen screen = Screen::Menu;
+    std::int16_t page = PageViewer::FirstPage;
+    std::array<bool, ButtonCount> raised{true, true, false, true};
+    Qt::MouseButtons held;
+    Hold hold = Hold::None;
+    int captured = -1;
+    int questions = 0;
+};
+
+const defs::ControlDef &buttonDef(Screen s, int i)
+{
+    return s == Screen::Menu ? defs::MenuButtons[i] : defs::ViewerButtons[i];
+}
+
+// Both far edges belong to a button, for hit-testing and for the pressed look.
+bool inside(const QRect &r, QPoint p)
+{
+    return p.x() >= r.left() && p.x() <= r.left() + r.width() && p.y() >= r.top() &&
+           p.y() <= r.top() + r.height();
+}
+
+std::array<bool, ButtonCount> restingButtons(Screen s, std::int16_t page)
+{
+    if (s == Screen::Menu)
+        return {true, true, false, true};
+    return {true, page != PageViewer::FirstPage, page != PageViewer::LastPage, true};
+}
+
+void enter(Model &m, Screen s)
+{
+    m.screen = s;
+    m.page = PageViewer::FirstPage;
+    m.raised = restingButtons(s, m.page);
+    m.hold = Hold::None;
+    m.captured = -1;
+}
+
+// The bare window under the pointer: the screen raises its buttons.
+void windowMove(Model &m)
+{
+    if (m.screen == Screen::Menu) {
+        for (int i : {0, 1, MenuQuit})
+            m.raised[i] = true;
+    } else {
+        m.raised = restingButtons(m.screen, m.page);
+    }
+}
+
+int buttonAt(const Model &m, QPoint p)
+{
+    for (int i = ButtonCount; i-- > 0;)
+        if (m.raised[i] && inside(buttonDef(m.screen, i).rect(), p))
+            return i;
+    return -1;
+}
+
+void turnTo(Model &m, int page)
+{
+    m.page = static_cast<std::int16_t>(page);
+    m.raised = restingButtons(m.screen, m.page);
+    if (m.hold == Hold::Button)
+        m.hold = Hold::None; // disabling the buttons ends their capture
+}
+
+// The answer is a left click on the question, which ends any left press;
+// the window under the question never sees that release, so its capture
+// lasts until the next move.
+void quitQuestion(Model &m, bool yes)
+{
+    ++m.questions;
+    m.held &= ~Qt::MouseButtons(Qt::LeftButton);
+    if (yes)
+        m.screen = Screen::Ended;
+}
+
+void modelClick(Model &m, int i, bool yes)
+{
+    if (m.screen == Screen::Menu) {
+        if (i == 0 || i == 1) {
+            enter(m, i == 0 ? Screen::Character : Screen::System);
+            return;
+        }
+        m.hold = Hold::None; // the unload attempt drops the capture
+        quitQuestion(m, yes);
+        return;
+    }
+    switch (i) {
+    case ViewerMenu:
+        enter(m, Screen::Menu);
+        break;
+    case ViewerBack:
+        turnTo(m, std::max(PageViewer::FirstPage, std::int16_t(m.page - 1)));
+        break;
+    case ViewerNext:
+        turnTo(m, std::min(PageViewer::LastPage, std::int16_t(m.page + 1)));
+        break;
+    default:
+        quitQuestion(m, yes);
+        break;
+    }
+}
+
+void modelPress(Model &m, QPoint p, Qt::MouseButton b)
+{
+    m.held |= b;
+    if (m.hold == Hold::Button) {
+        m.raised[m.captured] = false;
+    } else if (m.hold == Hold::None) {
+        m.captured = buttonAt(m, p);
+        m.hold = m.captured >= 0 ? Hold::Button : Hold::Window;
+        if (m.captured >= 0)
+            m.raised[m.captured] = false;
+    }
+}
+
+void modelMove(Model &m, QPoint p)
+{
+    if (m.held == Qt::NoButton)
+        m.hold = Hold::None;
+    if (m.hold == Hold::Button) {
+        m.raised[m.captured] = !inside(buttonDef(m.screen, m.captured).rect(), p);
+        return;
+    }
+    if (m.hold == Hold::Window) {
+        windowMove(m);
+        return;
+    }
+    const int over = buttonAt(m, p);
+    if (over < 0)
+        windowMove(m);
+    else if (m.held != Qt::NoButton)
+        m.raised[over] = false;
+}
+
+void modelRelease(Model &m, Qt::MouseButton b, bool yes)
+{
+    m.held &= ~Qt::MouseButtons(b);
+    if (m.hold == Hold::Window && m.held == Qt::NoButton)
+        m.hold = Hold::None;
+    if (m.hold != Hold::Button)
+        return;
+    const int i = m.captured;
+    if (m.held == Qt::NoButton)
+        m.hold = Hold::None;
+    if (m.raised[i])
+        return;
+    m.raised[i] = true;
+    modelClick(m, i, yes);
+}
+
+void modelCloseBox(Model &m, bool yes)
+{
+    if (m.screen == Screen::Menu) {
+        m.hold = Hold::None;
+        quitQuestion(m, yes);
+    } else {
+        enter(m, Screen::Menu);
+    }
+}
+
+// The pages as the window must show them: rows 0 to 419 of each picture.
+struct Pages {
+    std::array<std::array<QImage, defs::PagesPerSection>, 2> images;
+    Pages()
+    {
+        for (const auto s : {defs::Section::Character, defs::Section::System})
+            for (int n = 0; n < defs::PagesPerSection; ++n)
+                images[static_cast<int>(s)][n] = QImage(QString::fromLatin1(defs::pagesOf(s)[n]))
+                                                     .convertToFormat(QImage::Format_RGB32)
+                                                     .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
+    }
+    const QImage &of(Screen s, int page) const
+    {
+        return images[s == Screen::Character ? 0 : 1][page - 1];
+    }
+};
+
+// Answers every quit question as soon as it shows, by clicking the chosen
+// button as a person would; QuestionAnswerer polls, which costs milliseconds
+// that thousands of questions add up.
+class Answerer : public QObject {
+public:
+    Answerer() { qApp->installEventFilter(this); }
+    ~Answerer() override { qApp->removeEventFilter(this); }
+    Answerer(const Answerer &) = delete;
+    Answerer &operator=(const Answerer &) = delete;
+
+    void setAnswer(bool yes) { yes_ = yes; }
+    int answered() const { return answered_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, box, [this, box] {
+                QAbstractButton *button = box->button(yes_ ? QMessageBox::Yes : QMessageBox::No);
+                if (!button || QApplication::activeModalWidget() != box)
+                    return;
+                ++answered_;
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool yes_ = false;
+    int answered_ = 0;
+};
+
+struct Tally {
+    long events = 0;
+    long runs = 0;
+    long turns = 0;
+    long questions = 0;
+    std::array<long, 4> visits{}; // by Screen
+};
+
+// The program under test; each run of the program is a fresh Program.
+struct Sut {
+    const Pages &pages;
+    Tally &tally;
+    std::unique_ptr<Program> program;
+    Answerer answerer;
+    int answered = 0; // questions answered before this run
+
+    Sut(const Pages &pages, Tally &tally) : pages(pages), tally(tally) { start(false); }
+    ~Sut()
+    {
+        program->runtime.setYieldObserver({});
+        // QTest remembers held buttons across windows; the next run starts clean.
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+    }
+
+    void start(bool clickSplash)
+    {
+        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        program = std::make_unique<Program>();
+        ++tally.runs;
+        Program &p = *program;
+        QTimer::singleShot(0, &p.Form0.window(), [this, clickSplash] {
+            Form &splash = program->Form0;
+            ++tally.events;
+            if (clickSplash)
+                test::click(splash, splash.window().rect().center());
+            else
+                test::closeBox(splash);
+        });
+        p.Main();
+        answered = answerer.answered();
+    }
+
+    Form &form(Screen s)
+    {
+        switch (s) {
+        case Screen::Character:
+            return program->Form2;
+        case Screen::System:
+            return program->Form3;
+        default:
+            return program->Form1;
+        }
+    }
+    PageViewer &viewer(Screen s) { return s == Screen::System ? program->Form3 : program->Form2; }
+
+    void press(Form &f, QPoint p, Qt::MouseButton b)
+    {
+        ++tally.events;
+        test::press(f, p, b);
+    }
+    void move(Form &f, QPoint p)
+    {
+        ++tally.events;
+        test::moveTo(f, p);
+    }
+    void release(Form &f, QPoint p, Qt::MouseButton b)
+    {
+        ++tally.events;
+        test::release(f, p, b);
+    }
+    void closeBox(Form &f)
+    {
+        ++tally.events;
+        test::closeBox(f);
+    }
+    void click(Form &f, QPoint p)
+    {
+        press(f, p, Qt::LeftButton);
+        release(f, p, Qt::LeftButton);
+    }
+};
+
+// Every difference between the program and the model, empty when none.
+std::string differences(const Model &m, Sut &sut)
+{
+    std::ostringstream out;
+    auto expect = [&out](bool ok, const char *what) {
+        if (!ok)
+            out << what << "; ";
+    };
+    Program &p = *sut.program;
+    const std::array<Form *, 3> shown{&p.Form1, &p.Form2, &p.Form3};
+    expect(!p.Form0.isLoaded() && !p.Form0.isVisible(), "the splash is still there");
+    for (int i = 0; i < 3; ++i) {
+        const bool open = m.screen != Screen::Ended && static_cast<int>(m.screen) == i;
+        expect(shown[i]->isLoaded() == open && shown[i]->isVisible() == open,
+               "loaded or visible forms differ from the model");
+    }
+    const auto code = static_cast<int>(p.NextScreen);
+    expect(code == 1 || code == 2 || code == 3 || code == 4 || code == 99,
+           "NextScreen outside {1, 2, 3, 4, 99}");
+    for (const PageViewer *v : {&p.Form2, &p.Form3})
+        expect(v->currentPage() >= PageViewer::FirstPage &&
+                   v->currentPage() <= PageViewer::LastPage,
+               "CurrentPage outside 1..4");
+    expect(sut.answerer.answered() - sut.answered == m.questions,
+           "quit questions asked differ from the model");
+    if (m.screen == Screen::Ended) {
+        expect(p.runtime.finished(), "the program has not ended");
+        return out.str();
+    }
+    expect(p.runtime.screenMousePointer() == MousePointer::Default, "the global hourglass stayed");
+    expect(QGuiApplication::overrideCursor() == nullptr, "a busy override cursor stayed");
+    Form &form = sut.form(m.screen);
+    const PictureControl *holder = form.captureHolder();
+    if (m.screen == Screen::Menu) {
+        expect(p.NextScreen == NextScreenCode::AskToQuit, "the menu's NextScreen is not 99");
+        for (int i = 0; i < ButtonCount; ++i)
+            expect(p.Form1.Picture1[std::int16_t(i)].visible() == m.raised[i],
+                   "a menu button's raised state differs from the model");
+        expect(!p.Form1.Picture1[MenuHidden].visible(), "the hidden menu button shows");
+        expect(holder ==
+                   (m.hold == Hold::Button ? &p.Form1.Picture1[std::int16_t(m.captured)] : nullptr),
+               "the menu's capture differs from the model");
+        return out.str();
+    }
+    PageViewer &v = sut.viewer(m.screen);
+    expect(p.NextScreen == NextScreenCode::Menu, "the viewer's NextScreen is not 1");
+    expect(v.currentPage() == m.page, "CurrentPage differs from the model");
+    for (int i = 0; i < ButtonCount; ++i) {
+        expect(v.Picture2[std::int16_t(i)].visible() == m.raised[i],
+               "a viewer button's raised state differs from the model");
+        expect(v.Picture2[std::int16_t(i)].enabled(), "a viewer button stayed disabled");
+    }
+    expect(!(m.page == PageViewer::FirstPage && v.Picture2[ViewerBack].visible()),
+           "Back shows on page 1");
+    expect(!(m.page == PageViewer::LastPage && v.Picture2[ViewerNext].visible()),
+           "Next shows on page 4");
+    expect(v.mousePointer() == MousePointer::Default, "the viewer's hourglass stayed");
+    expect(holder == (m.hold == Hold::Button ? &v.Picture2[std::int16_t(m.captured)] : nullptr),
+           "the viewer's capture differs from the model");
+    expect(v.hDC().image() == sut.pages.of(m.screen, m.page),
+           "the window's image is not the current page");
+    return out.str();
+}
+
+void verify(const Model &before, const Model &after, Sut &sut)
+{
+    if (const std::string d = differences(after, sut); !d.empty())
+        RC_FAIL(d);
+    sut.tally.questions += after.questions - before.questions;
+    sut.tally.events += after.questions - before.questions; // each answer is a click
+    if (after.screen != before.screen)
+        ++sut.tally.visits[static_cast<int>(after.screen)];
+    else if (after.page != before.page)
+        ++sut.tally.turns;
+}
+
+using Command = rc::state::Command<Model, Sut>;
+
+// The points that matter: every button's centre, edges and just past them,
+// the bare window, and beyond the window.
+rc::Gen<QPoint> genPoint(Screen s, bool inWindow)
+{
+    std::vector<QPoint> points{{300, 200}, {5, 5}, {599, 419}, {150, 300}};
+    for (int i = 0; i < ButtonCount; ++i) {
+        const QRect r = buttonDef(s == Screen::Menu ? Screen::Menu : Screen::Character, i).rect();
+        const QPoint far = r.topLeft() + QPoint(r.width(), r.height());
+        points.insert(points.end(), {r.center(), r.topLeft(), far, far + QPoint(1, 0),
+                                     far + QPoint(0, 1), r.topLeft() - QPoint(1, 0)});
+    }
+    if (!inWindow)
+        points.insert(points.end(), {{-10, 200}, {650, 400}, {300, 470}, {-5, -5}});
+    const int lo = inWindow ? 0 : -30;
+    return rc::gen::oneOf(rc::gen::elementOf(points),
+                          rc::gen::apply([](int x, int y) { return QPoint(x, y); },
+                                         rc::gen::inRange(lo, defs::ClientWidthPx - lo),
+                                         rc::gen::inRange(lo, defs::ClientHeightPx - lo)));
+}
+
+rc::Gen<Qt::MouseButton> genMouseButton()
+{
+    return rc::gen::element(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton);
+}
+
+// Mostly No, so that a run of the program lasts.
+rc::Gen<bool> genAnswer()
+{
+    return rc::gen::weightedElement<bool>({{1, true}, {40, false}});
+}
+
+void preRunning(const Model &m)
+{
+    RC_PRE(m.screen != Screen::Ended);
+}
+
+struct Press : Command {
+    QPoint at;
+    Qt::MouseButton button;
+    explicit Press(const Model &m) : at(*genPoint(m.screen, true)), button(*genMouseButton()) {}
+    void checkPreconditions(const Model &m) const override
+    {
+        preRunning(m);
+        RC_PRE(!m.held.testFlag(button));
+    }
+    void apply(Model &m) const override { modelPress(m, at, button); }
+    void run(const Model &m, Sut &sut) const override
+    {
+        sut.press(sut.form(m.screen), at, button);
+        verify(m, nextState(m), sut);
+    }
+    void show(std::ostream &os) const override
+    {
+        os << "press " << mouseName(button) << " at (" << at.x() << ", " << at.y() << ")";
+    }
+};
+
+struct Move : Command {
+    QPoint to;
+    explicit Move(const Model &m) : to(*genPoint(m.screen, m.held == Qt::NoButton)) {}
+    void checkPreconditions(const Model &m) const override
+    {
+        preRunning(m);
+        // Without a button held, only moves over the window reach it.
+        RC_PRE(m.held != Qt::NoButton || QRect(QPoint(0, 0), defs::ClientSizePx).contains(to));
+    }
+    void apply(Model &m) const override { modelMove(m, to); }
+    void run(const Model &m, Sut &sut) const override
+    {
+        sut.move(sut.form(m.screen), to);
+        verify(m, nextState(m), sut);
+    }
+    void show(std::ostream &os) const override
+    {
+        os << "move to (" << to.x() << ", " << to.y() << ")";
+    }
+};
+
+struct Release : Command {
+    QPoint at;
+    Qt::MouseButton button;
+    bool yes;
+    explicit Release(const Model &m)
+        : at(*genPoint(m.screen, false)), button(*genMouseButton()), yes(*genAnswer())
+    {
+        RC_PRE(m.held.testFlag(button));
+    }
+    void checkPreconditions(const Model &m) const override
+    {
+        preRunning(m);
+        RC_PRE(m.held.testFlag(button));
+    }
+    void apply(Model &m) const override { modelRelease(m, button, yes); }
+    void run(const Model &m, Sut &sut) const override
+    {
+        sut.answerer.setAnswer(yes);
+        sut.release(sut.form(m.screen), at, button);
+        verify(m, nextState(m), sut);
+    }
+    void show(std::ostream &os) const override
+    {
+        os << "release " << mouseName(button) << " at (" << at.x() << ", " << at.y()
+           << "), answering " << answerName(yes);
+    }
+};
+
+struct CloseBox : Command {
+    bool yes = *genAnswer();
+    void checkPreconditions(const Model &m) const override { preRunning(m); }
+    void apply(Model &m) const override { modelCloseBox(m, yes); }
+    void run(const Model &m, Sut &sut) const override
+    {
+        sut.answerer.setAnswer(yes);
+        sut.closeBox(sut.form(m.screen));
+        verify(m, nextState(m), sut);
+    }
+    void show(std::ostream &os) const override { os << "close box, answering " << answerName(yes); }
+};
+
+// What a nested input does from inside a yield.
+enum class Nested { CloseBox, ClickButton, Scribble };
+
+// A click on Back or Next, with one piece of input from inside one of the
+// yields of its page load or wipe.
+struct TurnWithInput : Command {
+    int button = *rc::gen::element(ViewerBack, ViewerNext);
+    int atYield = *rc::gen::inRange(1, TurnYields + 1);
+    Nested nested = *rc::gen::element(Nested::CloseBox, Nested::ClickButton, Nested::Scribble);
+    int target = *rc::gen::inRange(0, ButtonCount);
+    bool yes = *genAnswer();
+    QPoint scribbleFrom = *genPoint(Screen::Character, true);
+    QPoint scribbleTo = *genPoint(Screen::Character, false);
+    Qt::MouseButton scribbleButton = *genMouseButton();
+
+    void checkPreconditions(const Model &m) const override
+    {
+        RC_PRE(isViewer(m.screen));
+        RC_PRE(m.held == Qt::NoButton && m.hold == Hold::None && m.raised[button]);
+        // While the page loads a scribble is ordinary input, which the
+        // single steps already cover.
+        RC_PRE(nested != Nested::Scribble || atYield > LoadYields);
+    }
+    void apply(Model &m) const override
+    {
+        const int step = button == ViewerNext ? 1 : -1;
+        const auto clamp = [](int page) {
+            return std::clamp<int>(page, PageViewer::FirstPage, PageViewer::LastPage);
+        };
+        const int page = clamp(m.page + step);
+        const bool loading = atYield <= LoadYields;
+        if (nested == Nested::CloseBox) {
+            enter(m, Screen::Menu);
+            return;
+        }
+        // While the page loads the buttons still work, as they rest.
+        if (nested == Nested::ClickButton && loading && m.raised[target]) {
+            const Model before = m;
+            m.page = static_cast<std::int16_t>(page);
+            modelClick(m, target, yes);
+            if (m.screen != before.screen)
+                return;
+            if (target == ViewerBack || target == ViewerNext)
+                turnTo(m, clamp(page + (target == ViewerNext ? 1 : -1)));
+            else
+                turnTo(m, page);
+            return;
+        }
+        turnTo(m, page);
+    }
+    void run(const Model &m, Sut &sut) const override
+    {
+        PageViewer &v = sut.viewer(m.screen);
+        sut.answerer.setAnswer(yes);
+        int yields = 0;
+        std::string fault;
+        sut.program->runtime.setYieldObserver([&] {
+            if (++yields != atYield)
+                return;
+            if (atYield > LoadYields) {
+                bool inert = v.mousePointer() == MousePointer::Hourglass;
+                for (const PictureControl &b : v.Picture2)
+                    inert = inert && b.visible() && !b.enabled();
+                if (!inert)
+                    fault =
+                        "during a wipe the buttons are not raised and inert under the hourglass";
+            }
+            const QPoint on = defs::viewerButton(defs::ViewerButton(target)).rect().center();
+            switch (nested) {
+            case Nested::CloseBox:
+                sut.closeBox(v);
+                break;
+            case Nested::ClickButton:
+                sut.click(v, on);
+                break;
+            case Nested::Scribble:
+                sut.press(v, scribbleFrom, scribbleButton);
+                sut.move(v, scribbleTo);
+                sut.release(v, scribbleTo, scribbleButton);
+                break;
+            }
+        });
+        sut.click(v, defs::viewerButton(defs::ViewerButton(button)).rect().center());
+        sut.program->runtime.setYieldObserver({});
+        RC_ASSERT(fault.empty());
+        RC_ASSERT(yields >= atYield);
+        verify(m, nextState(m), sut);
+    }
+    void show(std::ostream &os) const override
+    {
+        constexpr std::array nestedNames{"close box", "click", "scribble"};
+        os << (button == ViewerNext ? "Next" : "Back") << " with a nested "
+           << nestedNames[static_cast<int>(nested)];
+        if (nested == Nested::ClickButton)
+            os << " on viewer button " << target << " (answering " << answerName(yes) << ")";
+        if (nested == Nested::Scribble)
+            os << " " << mouseName(scribbleButton) << " (" << scribbleFrom.x() << ", "
+               << scribbleFrom.y() << ") to (" << scribbleTo.x() << ", " << scribbleTo.y() << ")";
+        os << " at yield " << atYield;
+    }
+};
+
+// A click on a contents entry, with input to both windows from inside a
+// yield of the hand-over, where neither takes any.
+struct HandOverWithInput : Command {
+    int entry = *rc::gen::inRange(0, 2);
+    int atYield = *rc::gen::inRange(1, LoadYields + 1);
+    bool toMenu = *rc::gen::arbitrary<bool>();
+    Nested nested = *rc::gen::element(Nested::CloseBox, Nested::ClickButton);
+    int target = *rc::gen::inRange(0, ButtonCount);
+
+    void checkPreconditions(const Model &m) const override
+    {
+        RC_PRE(m.screen == Screen::Menu);
+        RC_PRE(m.held == Qt::NoButton && m.hold == Hold::None && m.raised[entry]);
+    }
+    void apply(Model &m) const override { modelClick(m, entry, false); }
+    void run(const Model &m, Sut &sut) const override
+    {
+        Program &p = *sut.program;
+        Form &viewer = entry == 0 ? static_cast<Form &>(p.Form2) : p.Form3;
+        Form &to = toMenu ? static_cast<Form &>(p.Form1) : viewer;
+        sut.answerer.setAnswer(true);
+        int yields = 0;
+        bool busy = true;
+        p.runtime.setYieldObserver([&] {
+            if (++yields != atYield)
+                return;
+            busy = p.runtime.screenMousePointer() == MousePointer::Hourglass;
+            if (nested == Nested::CloseBox)
+                sut.closeBox(to);
+            else
+                sut.click(
+                    to,
+                    buttonDef(toMenu ? Screen::Menu : Screen::Character, target).rect().center());
+        });
+        sut.click(p.Form1, defs::MenuButtons[entry].rect().center());
+        p.runtime.setYieldObserver({});
+        RC_ASSERT(busy);
+        RC_ASSERT(yields >= atYield);
+        verify(m, nextState(m), sut);
+    }
+    void show(std::ostream &os) const override
+    {
+        os << "entry " << entry << " with a nested "
+           << (nested == Nested::CloseBox ? "close box" : "click on button ")
+           << (nested == Nested::CloseBox ? "" : std::to_string(target)) << " of the "
+           << (toMenu ? "menu" : "viewer") << " at yield " << atYield;
+    }
+};
+
+// After a Yes the program has ended; the next run is a new program.
+struct Restart : Command {
+    // A click closes the splash only on its next tick; mostly its close box.
+    bool clickSplash = *rc::gen::weightedElement<bool>({{1, true}, {7, false}});
+    void checkPreconditions(const Model &m) const override { RC_PRE(m.screen == Screen::Ended); }
+    void apply(Model &m) const override { m = Model(); }
+    void run(const Model &m, Sut &sut) const override
+    {
+        sut.start(clickSplash);
+        verify(m, nextState(m), sut);
+    }
+    void show(std::ostream &os) const override
+    {
+        os << "new program, splash " << (clickSplash ? "clicked" : "closed");
+    }
+};
+
+// The offscreen platform reports, on every show, that it cannot do what
+// only a window manager would.
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(dropPlatformNoise);
+    const bool defaults = std::getenv("RC_PARAMS") == nullptr;
+    if (defaults)
+        setenv("RC_PARAMS", DefaultParams, 0);
+    QApplication app(argc, argv);
+    const Pages pages;
+    Tally tally;
+    const bool ok = rc::check("monkey: program against the navigation model", [&] {
+        Sut sut(pages, tally);
+        rc::state::check(
+            Model(), sut,
+            rc::state::gen::execOneOfWithArgs<Press, Press, Move, Move, Release, Release, CloseBox,
+                                              TurnWithInput, TurnWithInput, HandOverWithInput,
+                                              Restart>());
+    });
+    std::cout << "events: " << tally.events << ", program runs: " << tally.runs
+              << ", visits of the menu: " << tally.visits[0] << ", of Form2: " << tally.visits[1]
+              << ", of Form3: " << tally.visits[2] << ", page turns: " << tally.turns
+              << ", quit questions: " << tally.questions << "\n";
+    if (ok && defaults && tally.events < MinimumEvents) {
+        std::cout << "fewer events than the " << MinimumEvents << " the defaults promise\n";
+        return EXIT_FAILURE;
+    }
+    return ok ? EXIT_SUCCESS : EXIT_FAILURE;
+}
