@@ -289,4 +289,26 @@ click_rect "$viewer" "$VIEWER_QUIT"
 answer_question "$pid" yes question_viewer_yes.png
 expect_exit_zero "$pid"
 
+# --- Third run: a press held while the splash goes is no click on the menu. ---
+start_program
+wait_until 20 single_window "$pid" || fail "no window appeared"
+splash=$(single_window "$pid")
+pointer_to "$splash" 300 200
+xdotool mousedown 1
+wait_until 15 other_single_window "$pid" "$splash" || fail "the menu did not follow the splash"
+menu=$(other_single_window "$pid" "$splash")
+press_at_centre "$menu" "$ENTRY_CHARACTER"
+xdotool mouseup 1
+sleep "$SETTLE_S"
+[ "$(single_window "$pid")" = "$menu" ] || fail "a release without a press opened a section"
+expect_shows "entry raised after a stray release" "$menu" "$art/entry_character.bmp" "$ENTRY_CHARACTER"
+# No grab is left behind by the splash: the next click works.
+click_rect "$menu" "$ENTRY_CHARACTER"
+viewer=$(wait_new_window "$pid" "$menu")
+expect_shows "page 1 after the stray release" "$viewer" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
+ok "a press held through the splash clicks nothing; the next click opens the section"
+click_rect "$viewer" "$VIEWER_QUIT"
+answer_question "$pid" yes question_after_stray.png
+expect_exit_zero "$pid"
+
 echo "end-to-end suite passed"
