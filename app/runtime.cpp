@@ -27,8 +27,8 @@ QPoint xbmHotspot(const char *resource)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("embedded picture %s cannot be read", resource);
     const QString text = QString::fromLatin1(file.readAll());
-    static const QRegularExpression x(QStringLiteral("_x_hot\\s+(\\d+)"));
-    static const QRegularExpression y(QStringLiteral("_y_hot\\s+(\\d+)"));
+    const QRegularExpression x(QStringLiteral("_x_hot\\s+(\\d+)"));
+    const QRegularExpression y(QStringLiteral("_y_hot\\s+(\\d+)"));
     const auto mx = x.match(text);
     const auto my = y.match(text);
     if (!mx.hasMatch() || !my.hasMatch())
