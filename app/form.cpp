@@ -56,6 +56,13 @@ QImage decodePicture(const char *resource)
 
 const QColor WindowBackColour{0xf0, 0xf0, 0xf0};
 
+// The pixels a control covers: a w-pixel-wide control ends before x + w.
+bool covers(const QRect &rect, QPointF pos)
+{
+    return pos.x() >= rect.x() && pos.x() < rect.x() + rect.width() && pos.y() >= rect.y() &&
+           pos.y() < rect.y() + rect.height();
+}
+
 } // namespace
 
 Timer::Timer(Form &form) : form_(form)
@@ -321,8 +328,7 @@ PictureControl *Form::controlAt(QPointF pos, ControlArray **arrayOut)
         ControlArray &array = **a;
         for (std::int16_t i = array.count(); i-- > 0;) {
             PictureControl &control = array[i];
-            if (control.visible() && control.enabled() &&
-                QRectF(control.geometry()).contains(pos)) {
+            if (control.visible() && control.enabled() && covers(control.geometry(), pos)) {
                 if (arrayOut)
                     *arrayOut = &array;
                 return &control;

@@ -84,7 +84,8 @@ const defs::ControlDef &buttonDef(Screen s, int i)
     return s == Screen::Menu ? defs::MenuButtons[i] : defs::ViewerButtons[i];
 }
 
-// Both far edges belong to a button, for hit-testing and for the pressed look.
+// Once a button is pressed, both far edges count as inside it; a press must
+// land on its pixels (QRect::contains) to reach it.
 bool inside(const QRect &r, QPoint p)
 {
     return p.x() >= r.left() && p.x() <= r.left() + r.width() && p.y() >= r.top() &&
@@ -121,7 +122,7 @@ void windowMove(Model &m)
 int buttonAt(const Model &m, QPoint p)
 {
     for (int i = ButtonCount; i-- > 0;)
-        if (m.raised[i] && inside(buttonDef(m.screen, i).rect(), p))
+        if (m.raised[i] && buttonDef(m.screen, i).rect().contains(p))
             return i;
     return -1;
 }

@@ -170,6 +170,13 @@ void TestScreens::pictureButton_data()
                              {Step::Move, right, {1, 0}},
                              {Step::Release, right, {1, 0}}}
             << QList<bool>{true, false, false} << false;
+        QTest::addRow("%s: a press on its last pixel column presses it", where)
+            << viewer
+            << QList<Action>{{Step::Press, right, {-1, 0}}, {Step::Release, right, {-1, 0}}}
+            << QList<bool>{true, false} << true;
+        QTest::addRow("%s: a press just past its right edge misses it", where)
+            << viewer << QList<Action>{{Step::Press, right, {}}, {Step::Release, right, {}}}
+            << QList<bool>{false, false} << false;
         QTest::addRow("%s: right mouse button clicks too", where)
             << viewer << QList<Action>{{Step::Press, mid, {}}, {Step::Release, mid, {}}}
             << QList<bool>{true, false} << true;
