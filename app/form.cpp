@@ -46,14 +46,6 @@ std::int16_t shiftBits(Qt::KeyboardModifiers modifiers)
     return bits;
 }
 
-QImage decodePicture(const char *resource)
-{
-    QImage image(QString::fromLatin1(resource));
-    if (image.isNull())
-        qFatal("embedded picture %s cannot be decoded", resource);
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 const QColor WindowBackColour{0xf0, 0xf0, 0xf0};
 
 // The pixels a control covers: a w-pixel-wide control ends before x + w.
@@ -189,15 +181,15 @@ QString Form::caption() const
     return window_->windowTitle();
 }
 
+QSize Form::shownFrame() const
+{
+    return window_->isVisible() ? window_->frameGeometry().size() - window_->size() : QSize(0, 0);
+}
+
 QSize Form::outerSize() const
 {
-    QSize frame = runtime_.frameExtentPx();
-    if (window_->isVisible()) {
-        const QSize own = window_->frameGeometry().size() - window_->size();
-        if (own != QSize(0, 0))
-            frame = own;
-    }
-    return window_->size() + frame;
+    const QSize own = shownFrame();
+    return window_->size() + (own != QSize(0, 0) ? own : runtime_.frameExtentPx());
 }
 
 QSize Form::clientSize() const
@@ -486,10 +478,8 @@ void Form::releaseQtGrab()
 
 void Form::frameKnown()
 {
-    if (!loaded_ || !window_->isVisible())
-        return;
-    const QSize frame = window_->frameGeometry().size() - window_->size();
-    if (frame == QSize(0, 0) || frame == fitFrame_)
+    const QSize frame = shownFrame();
+    if (!loaded_ || frame == QSize(0, 0) || frame == fitFrame_)
         return;
     // The window manager framed the window only once it was shown; centre it
     // again now that the outer size is known, as the first fit meant to.

@@ -160,6 +160,9 @@ private:
     void updateCursor(QPointF pos);
     void releaseQtGrab();
     void frameKnown();
+    // The frame around the window as the window manager drew it; zero
+    // while the window is hidden or not framed yet.
+    QSize shownFrame() const;
 
     Runtime &runtime_;
     const defs::ScreenDef &def_;

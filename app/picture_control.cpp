@@ -6,6 +6,14 @@
 
 namespace quilox {
 
+QImage decodePicture(const char *resource)
+{
+    QImage image(QString::fromLatin1(resource));
+    if (image.isNull())
+        qFatal("embedded picture %s cannot be decoded", resource);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 void Surface::reset(QImage image)
 {
     image_ = std::move(image);
@@ -108,10 +116,7 @@ void PictureControl::loadState()
         mouseIcon_ = form_.runtime().handCursor();
     }
     if (def_.picture) {
-        QImage image(QString::fromLatin1(def_.picture));
-        if (image.isNull())
-            qFatal("embedded picture %s cannot be decoded", def_.picture);
-        picture_ = image.convertToFormat(QImage::Format_RGB32);
+        picture_ = decodePicture(def_.picture);
         surface_.reset(picture_);
         size_ = picture_.size();
     }

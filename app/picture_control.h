@@ -36,6 +36,10 @@ private:
     QRect dirty_;
 };
 
+// Decodes a picture embedded in the executable into the surfaces' format. A
+// picture that cannot be decoded is a build fault and ends the program.
+QImage decodePicture(const char *resource);
+
 inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 
 // Copies a w × h rectangle of pixels from src at (xSrc, ySrc) to dest at

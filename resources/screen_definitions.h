@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 namespace quilox::defs {
@@ -71,6 +72,15 @@ enum class MenuButton { Character = 0, System = 1, Hidden = 2, Quit = 3 };
 enum class ViewerButton { Menu = 0, Back = 1, Next = 2, Quit = 3 };
 
 inline constexpr int ButtonCount = 4;
+
+constexpr std::int16_t index(MenuButton b)
+{
+    return static_cast<std::int16_t>(b);
+}
+constexpr std::int16_t index(ViewerButton b)
+{
+    return static_cast<std::int16_t>(b);
+}
 
 inline constexpr std::array<ControlDef, ButtonCount> MenuButtons{{
     {0, CharacterEntryRaised, {200, 50}, {343, 47}, true, true, NoBackColour},

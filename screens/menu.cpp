@@ -6,13 +6,6 @@ namespace quilox {
 
 using defs::MenuButton;
 
-namespace {
-constexpr std::int16_t idx(MenuButton b)
-{
-    return static_cast<std::int16_t>(b);
-}
-} // namespace
-
 Menu::Menu(Runtime &runtime, Navigation &navigation)
     : Form(runtime, defs::MenuScreen), Picture1(*this, defs::MenuButtons), navigation_(navigation)
 {}
@@ -22,8 +15,8 @@ void Menu::Form_Load()
     navigation_.NextScreen = NextScreenCode::AskToQuit;
     FitClientArea();
     for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
-        Picture1[idx(b)].move(defs::menuButton(b).loadPosPx);
-    Picture1[idx(MenuButton::Hidden)].setVisible(false);
+        Picture1[defs::index(b)].move(defs::menuButton(b).loadPosPx);
+    Picture1[defs::index(MenuButton::Hidden)].setVisible(false);
     runtime().setScreenMousePointer(MousePointer::Default);
 }
 
@@ -35,7 +28,7 @@ void Menu::Form_Unload(std::int16_t &Cancel)
 void Menu::Form_MouseMove(std::int16_t, std::int16_t, float, float)
 {
     for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
-        Picture1[idx(b)].setVisible(true);
+        Picture1[defs::index(b)].setVisible(true);
 }
 
 void Menu::controlMouseDown(ControlArray &, std::int16_t Index, std::int16_t, std::int16_t, float,
@@ -59,8 +52,9 @@ void Menu::controlMouseUp(ControlArray &, std::int16_t Index, std::int16_t, std:
 
 void Menu::click(std::int16_t Index)
 {
-    navigation_.NextScreen = Index < idx(MenuButton::Quit) ? static_cast<NextScreenCode>(Index + 2)
-                                                           : NextScreenCode::AskToQuit;
+    navigation_.NextScreen = Index < defs::index(MenuButton::Quit)
+                                 ? static_cast<NextScreenCode>(Index + 2)
+                                 : NextScreenCode::AskToQuit;
     Unload();
 }
 

@@ -10,11 +10,6 @@ using defs::ViewerButton;
 
 namespace {
 
-constexpr std::int16_t idx(ViewerButton b)
-{
-    return static_cast<std::int16_t>(b);
-}
-
 constexpr std::int16_t Buffer = 0;
 
 } // namespace
@@ -32,7 +27,7 @@ void PageViewer::Form_Load()
     FitClientArea();
     for (const ViewerButton b :
          {ViewerButton::Menu, ViewerButton::Back, ViewerButton::Next, ViewerButton::Quit})
-        Picture2[idx(b)].move(defs::viewerButton(b).loadPosPx);
+        Picture2[defs::index(b)].move(defs::viewerButton(b).loadPosPx);
     CurrentPage = FirstPage;
     if (!LoadPage(CurrentPage))
         return;
@@ -61,6 +56,18 @@ bool PageViewer::copyStrip(int x, int width)
     return BitBlt(hDC(), x, 0, width, defs::ClientHeightPx, Picture1[Buffer].hDC(), x, 0, SRCCOPY);
 }
 
+// One strip per pass, from firstX on by step, each shown and yielded at once.
+bool PageViewer::wipe(std::int32_t firstX, std::int32_t step)
+{
+    for (std::int32_t x = firstX; x >= 0 && x < defs::ClientWidthPx; x += step) {
+        copyStrip(x, StripWidthPx);
+        Refresh();
+        if (!DoEvents())
+            return false;
+    }
+    return true;
+}
+
 bool PageViewer::TurnPage(Effect effect)
 {
     for (PictureControl &button : Picture2) {
@@ -74,25 +81,17 @@ bool PageViewer::TurnPage(Effect effect)
         Refresh();
         break;
     case Effect::RevealFromLeft:
-        for (std::int32_t x = 0; x <= defs::ClientWidthPx - 1; x += StripWidthPx) {
-            copyStrip(x, StripWidthPx);
-            Refresh();
-            if (!DoEvents())
-                return false;
-        }
+        if (!wipe(0, StripWidthPx))
+            return false;
         break;
     case Effect::RevealFromRight:
-        for (std::int32_t x = defs::ClientWidthPx - StripWidthPx; x >= 0; x -= StripWidthPx) {
-            copyStrip(x, StripWidthPx);
-            Refresh();
-            if (!DoEvents())
-                return false;
-        }
+        if (!wipe(defs::ClientWidthPx - StripWidthPx, -StripWidthPx))
+            return false;
         break;
     }
     setMousePointer(MousePointer::Default);
-    Picture2[idx(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
-    Picture2[idx(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
+    Picture2[defs::index(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
+    Picture2[defs::index(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
     for (PictureControl &button : Picture2)
         button.setEnabled(true);
     return true;
@@ -100,12 +99,12 @@ bool PageViewer::TurnPage(Effect effect)
 
 void PageViewer::ResetButtons()
 {
-    if (!Picture2[idx(ViewerButton::Menu)].enabled())
+    if (!Picture2[defs::index(ViewerButton::Menu)].enabled())
         return;
-    Picture2[idx(ViewerButton::Menu)].setVisible(true);
-    Picture2[idx(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
-    Picture2[idx(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
-    Picture2[idx(ViewerButton::Quit)].setVisible(true);
+    Picture2[defs::index(ViewerButton::Menu)].setVisible(true);
+    Picture2[defs::index(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
+    Picture2[defs::index(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
+    Picture2[defs::index(ViewerButton::Quit)].setVisible(true);
 }
 
 void PageViewer::Form_MouseMove(std::int16_t, std::int16_t, float, float)

@@ -44,6 +44,7 @@ private:
     void ResetButtons();
     void click(std::int16_t Index);
     bool copyStrip(int x, int width);
+    bool wipe(std::int32_t firstX, std::int32_t step);
 
     Navigation &navigation_;
     defs::Section section_;

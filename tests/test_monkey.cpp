@@ -15,7 +15,6 @@
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -248,40 +247,6 @@ struct Pages {
     }
 };
 
-// Answers every quit question as soon as it shows, by clicking the chosen
-// button as a person would; QuestionAnswerer polls, which costs milliseconds
-// that thousands of questions add up.
-class Answerer : public QObject {
-public:
-    Answerer() { qApp->installEventFilter(this); }
-    ~Answerer() override { qApp->removeEventFilter(this); }
-    Answerer(const Answerer &) = delete;
-    Answerer &operator=(const Answerer &) = delete;
-
-    void setAnswer(bool yes) { yes_ = yes; }
-    int answered() const { return answered_; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *box = qobject_cast<QMessageBox *>(watched);
-        if (box && event->type() == QEvent::Show) {
-            QTimer::singleShot(0, box, [this, box] {
-                QAbstractButton *button = box->button(yes_ ? QMessageBox::Yes : QMessageBox::No);
-                if (!button || QApplication::activeModalWidget() != box)
-                    return;
-                ++answered_;
-                QTest::mouseClick(button, Qt::LeftButton);
-            });
-        }
-        return false;
-    }
-
-private:
-    bool yes_ = false;
-    int answered_ = 0;
-};
-
 struct Tally {
     long events = 0;
     long runs = 0;
@@ -295,10 +260,14 @@ struct Sut {
     const Pages &pages;
     Tally &tally;
     std::unique_ptr<Program> program;
-    Answerer answerer;
+    test::QuestionAnswerer answerer{QMessageBox::No};
     int answered = 0; // questions answered before this run
 
-    Sut(const Pages &pages, Tally &tally) : pages(pages), tally(tally) { start(false); }
+    Sut(const Pages &pages, Tally &tally) : pages(pages), tally(tally)
+    {
+        answerer.setRepeat(true);
+        start(false);
+    }
     ~Sut()
     {
         program->runtime.setYieldObserver({});
@@ -537,7 +506,7 @@ struct Release : Command {
     void apply(Model &m) const override { modelRelease(m, button, yes); }
     void run(const Model &m, Sut &sut) const override
     {
-        sut.answerer.setAnswer(yes);
+        sut.answerer.setAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
         sut.release(sut.form(m.screen), at, button);
         verify(m, nextState(m), sut);
     }
@@ -554,7 +523,7 @@ struct CloseBox : Command {
     void apply(Model &m) const override { modelCloseBox(m, yes); }
     void run(const Model &m, Sut &sut) const override
     {
-        sut.answerer.setAnswer(yes);
+        sut.answerer.setAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
         sut.closeBox(sut.form(m.screen));
         verify(m, nextState(m), sut);
     }
@@ -614,7 +583,7 @@ struct TurnWithInput : Command {
     void run(const Model &m, Sut &sut) const override
     {
         PageViewer &v = sut.viewer(m.screen);
-        sut.answerer.setAnswer(yes);
+        sut.answerer.setAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
         int yields = 0;
         std::string fault;
         sut.program->runtime.setYieldObserver([&] {
@@ -683,7 +652,7 @@ struct HandOverWithInput : Command {
         Program &p = *sut.program;
         Form &viewer = entry == 0 ? static_cast<Form &>(p.Form2) : p.Form3;
         Form &to = toMenu ? static_cast<Form &>(p.Form1) : viewer;
-        sut.answerer.setAnswer(true);
+        sut.answerer.setAnswer(QMessageBox::Yes);
         int yields = 0;
         bool busy = true;
         p.runtime.setYieldObserver([&] {

@@ -14,14 +14,6 @@ using defs::ViewerButton;
 
 namespace {
 
-QPoint on(MenuButton b)
-{
-    return centreOf(defs::menuButton(b).rect());
-}
-QPoint on(ViewerButton b)
-{
-    return centreOf(defs::viewerButton(b).rect());
-}
 constexpr QPoint BareSplash{40, 40};
 
 // Runs body once Main has started the splash; body must end the splash.

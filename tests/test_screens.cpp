@@ -15,22 +15,6 @@ using defs::ViewerButton;
 
 namespace {
 
-constexpr std::int16_t idx(ViewerButton b)
-{
-    return static_cast<std::int16_t>(b);
-}
-constexpr std::int16_t idx(MenuButton b)
-{
-    return static_cast<std::int16_t>(b);
-}
-QPoint on(MenuButton b)
-{
-    return centreOf(defs::menuButton(b).rect());
-}
-QPoint on(ViewerButton b)
-{
-    return centreOf(defs::viewerButton(b).rect());
-}
 constexpr QPoint BareViewer{300, 200};
 
 QImage page(defs::Section section, int number)
@@ -71,14 +55,6 @@ bool allEnabled(PageViewer &viewer, bool enabled)
     return true;
 }
 
-struct Opened {
-    Program p;
-    PageViewer &viewer(defs::Section s)
-    {
-        return s == defs::Section::Character ? p.Form2 : p.Form3;
-    }
-};
-
 // A viewer on page 1, opened from the menu by mouse.
 PageViewer &openSection(Program &p, defs::Section section)
 {
@@ -93,6 +69,7 @@ struct Action {
     Step step;
     QPointF at; // relative to the button, in fractions of its size, plus pixels
     QPoint offset;
+    Qt::MouseButton button = Qt::LeftButton;
 };
 
 } // namespace
@@ -178,7 +155,9 @@ void TestScreens::pictureButton_data()
             << viewer << QList<Action>{{Step::Press, right, {}}, {Step::Release, right, {}}}
             << QList<bool>{false, false} << false;
         QTest::addRow("%s: right mouse button clicks too", where)
-            << viewer << QList<Action>{{Step::Press, mid, {}}, {Step::Release, mid, {}}}
+            << viewer
+            << QList<Action>{{Step::Press, mid, {}, Qt::RightButton},
+                             {Step::Release, mid, {}, Qt::RightButton}}
             << QList<bool>{true, false} << true;
         QTest::addRow("%s: press beside it, drag over it, release on it", where)
             << viewer
@@ -201,18 +180,14 @@ void TestScreens::pictureButton()
     QFETCH(QList<Action>, actions);
     QFETCH(QList<bool>, pressedAfter);
     QFETCH(bool, clicked);
-    const Qt::MouseButton mouseButton =
-        QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("right mouse"))
-            ? Qt::RightButton
-            : Qt::LeftButton;
 
     Program p;
     Form *form = &p.Form1;
-    PictureControl *button = &p.Form1.Picture1[idx(MenuButton::Character)];
+    PictureControl *button = &p.Form1.Picture1[defs::index(MenuButton::Character)];
     if (onViewer) {
         PageViewer &viewer = openSection(p, defs::Section::Character);
         form = &viewer;
-        button = &viewer.Picture2[idx(ViewerButton::Next)];
+        button = &viewer.Picture2[defs::index(ViewerButton::Next)];
     } else {
         p.Form1.Show();
     }
@@ -224,13 +199,13 @@ void TestScreens::pictureButton()
                           a.offset;
         switch (a.step) {
         case Step::Press:
-            press(*form, at, mouseButton);
+            press(*form, at, a.button);
             break;
         case Step::Move:
             moveTo(*form, at);
             break;
         case Step::Release:
-            release(*form, at, mouseButton);
+            release(*form, at, a.button);
             break;
         }
         if (a.step == Step::Release && clicked)
@@ -252,16 +227,16 @@ void TestScreens::menuMoveOverTheWindowRaisesItsButtons()
 {
     Program p;
     p.Form1.Show();
-    QCOMPARE(p.Form1.Picture1[idx(MenuButton::Hidden)].visible(), false);
+    QCOMPARE(p.Form1.Picture1[defs::index(MenuButton::Hidden)].visible(), false);
     press(p.Form1, on(MenuButton::System));
     moveTo(p.Form1, QPoint(100, 300));
     release(p.Form1, QPoint(100, 300));
     for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
-        p.Form1.Picture1[idx(b)].setVisible(false);
+        p.Form1.Picture1[defs::index(b)].setVisible(false);
     moveTo(p.Form1, QPoint(100, 300));
     for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
-        QVERIFY(p.Form1.Picture1[idx(b)].visible());
-    QVERIFY(!p.Form1.Picture1[idx(MenuButton::Hidden)].visible()); // never shown
+        QVERIFY(p.Form1.Picture1[defs::index(b)].visible());
+    QVERIFY(!p.Form1.Picture1[defs::index(MenuButton::Hidden)].visible()); // never shown
     QVERIFY(p.Form1.isLoaded());
 }
 
@@ -372,7 +347,7 @@ void TestScreens::buttonsAreInertDuringAWipe()
         QCOMPARE(viewer.window().cursor().shape(), Qt::WaitCursor);
         // Neither a press nor a move over the window changes anything.
         press(viewer, on(ViewerButton::Menu));
-        QVERIFY(viewer.Picture2[idx(ViewerButton::Menu)].visible());
+        QVERIFY(viewer.Picture2[defs::index(ViewerButton::Menu)].visible());
         moveTo(viewer, BareViewer);
         release(viewer, BareViewer);
         click(viewer, on(ViewerButton::Back));
@@ -493,7 +468,7 @@ void TestScreens::pressHeldThroughTheSplashClicksNothing()
     release(p.Form1, on(MenuButton::Character));
     QVERIFY(p.Form1.isVisible());
     QVERIFY(!p.Form2.isLoaded());
-    QVERIFY(p.Form1.Picture1[idx(MenuButton::Character)].visible());
+    QVERIFY(p.Form1.Picture1[defs::index(MenuButton::Character)].visible());
 }
 
 void TestScreens::quitAnsweredNoLeavesButtonsWorking()
@@ -523,7 +498,7 @@ void TestScreens::quitAnsweredNoLeavesButtonsWorking()
         QCOMPARE(no.answered(), 1);
     }
     for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
-        QVERIFY(q.Form1.Picture1[idx(b)].visible());
+        QVERIFY(q.Form1.Picture1[defs::index(b)].visible());
     click(q.Form1, on(MenuButton::System));
     QVERIFY(q.Form3.isVisible());
 }

@@ -5,8 +5,6 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QTest>
 
 namespace quilox::test {
@@ -17,15 +15,29 @@ constexpr int PollIntervalMs = 5;
 
 QuestionAnswerer::QuestionAnswerer(QMessageBox::StandardButton answer) : answer_(answer)
 {
-    timer_.setInterval(PollIntervalMs);
-    connect(&timer_, &QTimer::timeout, this, &QuestionAnswerer::poll);
-    timer_.start();
+    qApp->installEventFilter(this);
 }
 
-void QuestionAnswerer::poll()
+QuestionAnswerer::~QuestionAnswerer()
 {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    qApp->removeEventFilter(this);
+}
+
+bool QuestionAnswerer::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QMessageBox *>(watched);
+    // Answered from the box's own loop, once it is up and modal.
+    if (box && event->type() == QEvent::Show)
+        QTimer::singleShot(0, box, [this, box] { answer(box); });
+    return false;
+}
+
+void QuestionAnswerer::answer(QMessageBox *box)
+{
+    if ((answered_ > 0 && !repeat_) || QApplication::activeModalWidget() != box)
+        return;
+    QAbstractButton *button = box->button(answer_);
+    if (!button)
         return;
     seen_.title = box->windowTitle();
     seen_.text = box->text();
@@ -37,12 +49,7 @@ void QuestionAnswerer::poll()
         static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
     seen_.noOnEscape = box->escapeButton() == box->button(QMessageBox::No);
     seen_.applicationModal = box->windowModality() == Qt::ApplicationModal;
-    QAbstractButton *button = box->button(answer_);
-    if (!button)
-        return;
     ++answered_;
-    if (!repeat_)
-        timer_.stop();
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -99,9 +106,14 @@ void closeBox(Form &form)
     form.window().close();
 }
 
-QPoint centreOf(const QRect &rect)
+QPoint on(defs::MenuButton button)
 {
-    return rect.center();
+    return defs::menuButton(button).rect().center();
+}
+
+QPoint on(defs::ViewerButton button)
+{
+    return defs::viewerButton(button).rect().center();
 }
 
 } // namespace quilox::test

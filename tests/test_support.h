@@ -26,20 +26,25 @@ struct Question {
 };
 
 // Answers the next message box that becomes the active modal widget by
-// clicking its button, as a person would, and records what it showed.
+// clicking its button, as a person would, and records what it showed. It
+// acts as soon as the box is shown, so thousands of questions cost nothing.
 class QuestionAnswerer : public QObject {
     Q_OBJECT
 public:
     explicit QuestionAnswerer(QMessageBox::StandardButton answer);
+    ~QuestionAnswerer() override;
     int answered() const { return answered_; }
     const Question &seen() const { return seen_; }
     // Answer every question from now on, not only the next.
     void setRepeat(bool repeat) { repeat_ = repeat; }
+    void setAnswer(QMessageBox::StandardButton answer) { answer_ = answer; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void poll();
+    void answer(QMessageBox *box);
 
-    QTimer timer_;
     QMessageBox::StandardButton answer_;
     Question seen_;
     int answered_ = 0;
@@ -58,6 +63,8 @@ void click(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // The close box of the title bar.
 void closeBox(Form &form);
 
-QPoint centreOf(const QRect &rect);
+// The centre of a button as placed at load.
+QPoint on(defs::MenuButton button);
+QPoint on(defs::ViewerButton button);
 
 } // namespace quilox::test
