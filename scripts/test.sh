@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: once with
-# warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# warnings as errors (Ninja), once under AddressSanitizer and
+# UndefinedBehaviorSanitizer with CMake's default generator, so that the
+# build keeps working with plain Makefiles too.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/packages.sh"
@@ -11,12 +13,12 @@ run_suite() {
     local name="$1"; shift
     local build="$root/build/$name"
     echo "== $name build"
-    cmake -S "$root" -B "$build" -G Ninja -DQUILOX_WERROR=ON "$@" >/dev/null
+    cmake -S "$root" -B "$build" -DQUILOX_WERROR=ON "$@" >/dev/null
     cmake --build "$build" -j "$jobs"
     echo "== $name tests"
     (cd "$build" && ctest --output-on-failure -j "$jobs")
 }
 
-run_suite ci -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite sanitize -DCMAKE_BUILD_TYPE=Debug -DQUILOX_SANITIZE=ON
