@@ -48,7 +48,7 @@ std::int16_t shiftBits(Qt::KeyboardModifiers modifiers)
 
 const QColor WindowBackColour{0xf0, 0xf0, 0xf0};
 
-// The pixels a control covers: a w-pixel-wide control ends before x + w.
+// The pixels a control or the window covers: w pixels wide ends before x + w.
 bool covers(const QRect &rect, QPointF pos)
 {
     return pos.x() >= rect.x() && pos.x() < rect.x() + rect.width() && pos.y() >= rect.y() &&
@@ -443,7 +443,7 @@ void Form::mouseRelease(const QMouseEvent &event)
         }
     } else if (formPressed_ && held == mouse::NoButton) {
         formPressed_ = false;
-        if (QRectF(window_->rect()).contains(pos))
+        if (covers(window_->rect(), pos))
             Form_Click();
     }
     updateCursor(lastPointer_);

@@ -1,6 +1,7 @@
 #include "app/picture_control.h"
 
 #include "app/form.h"
+#include "app/run_time_error.h"
 
 #include <cstring>
 
@@ -128,12 +129,21 @@ void PictureControl::invalidate()
         form_.invalidate(geometry());
 }
 
-ControlArray::ControlArray(Form &form, std::span<const defs::ControlDef> defs)
+ControlArray::ControlArray(Form &form, const char *name, std::span<const defs::ControlDef> defs)
+    : name_(name)
 {
     controls_.reserve(defs.size());
     for (const defs::ControlDef &def : defs)
         controls_.emplace_back(form, def);
     form.addArray(this);
+}
+
+std::size_t ControlArray::checked(std::int16_t index) const
+{
+    if (index < 0 || index >= count())
+        raiseRunTimeError(RunTimeError::SubscriptOutOfRange,
+                          QStringLiteral("%1(%2)").arg(QLatin1String(name_)).arg(index));
+    return static_cast<std::size_t>(index);
 }
 
 } // namespace quilox

@@ -101,18 +101,24 @@ private:
 // live as long as it does; unloading the form drops their content only.
 class ControlArray {
 public:
-    ControlArray(Form &form, std::span<const defs::ControlDef> defs);
+    // name is the array's name in the screen (Picture2), for run-time errors.
+    ControlArray(Form &form, const char *name, std::span<const defs::ControlDef> defs);
     ControlArray(const ControlArray &) = delete;
     ControlArray &operator=(const ControlArray &) = delete;
 
-    PictureControl &operator[](std::int16_t index) { return controls_.at(index); }
-    const PictureControl &operator[](std::int16_t index) const { return controls_.at(index); }
+    // An index outside the array is a run-time error that ends the program.
+    PictureControl &operator[](std::int16_t index) { return controls_[checked(index)]; }
+    const PictureControl &operator[](std::int16_t index) const { return controls_[checked(index)]; }
     std::int16_t count() const { return static_cast<std::int16_t>(controls_.size()); }
+    const char *name() const { return name_; }
 
     auto begin() { return controls_.begin(); }
     auto end() { return controls_.end(); }
 
 private:
+    std::size_t checked(std::int16_t index) const;
+
+    const char *name_;
     std::vector<PictureControl> controls_;
 };
 

@@ -9,7 +9,7 @@
 namespace quilox {
 
 // All program-wide state: the runtime, NextScreen and the four screens.
-class Program final : public Navigation {
+class Program : public Navigation {
 public:
     Program();
 

@@ -7,7 +7,8 @@ namespace quilox {
 using defs::MenuButton;
 
 Menu::Menu(Runtime &runtime, Navigation &navigation)
-    : Form(runtime, defs::MenuScreen), Picture1(*this, defs::MenuButtons), navigation_(navigation)
+    : Form(runtime, defs::MenuScreen), Picture1(*this, "Picture1", defs::MenuButtons),
+      navigation_(navigation)
 {}
 
 void Menu::Form_Load()

@@ -16,9 +16,10 @@ constexpr std::int16_t Buffer = 0;
 
 PageViewer::PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section)
     : Form(runtime, defs::ViewerScreen),
-      Picture1(*this, std::span<const defs::ControlDef>(&defs::ViewerPageBuffer, 1)),
-      Picture2(*this, defs::ViewerButtons), Picture3(*this, defs::pageControlsOf(section)),
-      navigation_(navigation), section_(section)
+      Picture1(*this, "Picture1", std::span<const defs::ControlDef>(&defs::ViewerPageBuffer, 1)),
+      Picture2(*this, "Picture2", defs::ViewerButtons),
+      Picture3(*this, "Picture3", defs::pageControlsOf(section)), navigation_(navigation),
+      section_(section)
 {}
 
 void PageViewer::Form_Load()

@@ -17,6 +17,8 @@ run_suite() {
     cmake --build "$build" -j "$jobs"
     echo "== $name tests"
     (cd "$build" && ctest --output-on-failure -j "$jobs")
+    # The monkey's seeds and the counts of each kind of input it made.
+    grep -h -E '^(replay: |events: |  .*\(floor)' "$build/Testing/Temporary/LastTest.log" || true
 }
 
 run_suite ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -4,15 +4,18 @@
 #include "app/form.h"
 #include "app/form_window.h"
 #include "app/frame.h"
+#include "app/run_time_error.h"
 #include "app/runtime.h"
 #include "test_support.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace quilox;
@@ -33,7 +36,7 @@ constexpr QPoint BareWindow{300, 300};
 class RecordingForm final : public Form {
 public:
     explicit RecordingForm(Runtime &runtime)
-        : Form(runtime, TestScreen), Controls(*this, TestControls), Timer1(*this)
+        : Form(runtime, TestScreen), Controls(*this, "Controls", TestControls), Timer1(*this)
     {
         Timer1.setHandler([this] { ++ticks; });
     }
@@ -111,10 +114,14 @@ private slots:
     void modalShowReturnsOnlyAfterUnload();
     void endStopsEverythingInProcess();
     void endDuringModalShowEndsRun();
+    void endClosesAnOpenQuestion();
     void programEndsWhenLastFormUnloadsAfterMain();
     void closeDuringYieldStopsTheInterruptedProcedure();
     void capture_data();
     void capture();
+    void lostReleaseEndsTheCapture();
+    void formClickNeedsAReleaseOnTheWindow_data();
+    void formClickNeedsAReleaseOnTheWindow();
     void hiddenAndDisabledControlsPassInputToTheWindow();
     void screenPointerIsAStateNotAStack();
     void formAndControlPointers();
@@ -125,6 +132,8 @@ private slots:
     void hiddenControlKeepsItsPicture();
     void fitClientArea_data();
     void fitClientArea();
+    void badControlIndexEndsTheProgram_data();
+    void badControlIndexEndsTheProgram();
 };
 
 void TestLayer::showLoadsOnceAndUnloadDropsTheLoad()
@@ -263,6 +272,39 @@ void TestLayer::endDuringModalShowEndsRun()
     QCOMPARE(loop.exec(), 7);
 }
 
+void TestLayer::endClosesAnOpenQuestion()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    std::optional<std::int16_t> answer;
+    form.onMouseDown = [&] {
+        answer = runtime.msgBox(QStringLiteral("終了しますか？"),
+                                msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
+                                form.caption());
+        form.log.push_back(QStringLiteral("after the question"));
+    };
+    bool boxClosedByEnd = false;
+    whenTrue(
+        &form.window(),
+        [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+        [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            runtime.end();
+            boxClosedByEnd = !box->isVisible();
+            if (!boxClosedByEnd)
+                box->reject(); // let the test go on to report it
+        });
+    press(form, InControl0);
+    QVERIFY(boxClosedByEnd);
+    QCOMPARE(answer, std::optional<std::int16_t>(msgbox::No));
+    QVERIFY(runtime.ended());
+    QVERIFY(!form.isLoaded());
+    QCOMPARE(form.unloads, 0);
+    // The handler that asked goes on to its end, as after a No.
+    QCOMPARE(form.log.last(), QStringLiteral("after the question"));
+}
+
 void TestLayer::programEndsWhenLastFormUnloadsAfterMain()
 {
     Runtime runtime;
@@ -348,6 +390,49 @@ void TestLayer::capture()
     QCOMPARE(form.log, expected);
     QVERIFY(form.captureHolder() == nullptr);
     QVERIFY(QWidget::mouseGrabber() == nullptr);
+}
+
+void TestLayer::lostReleaseEndsTheCapture()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    press(form, InControl0);
+    QCOMPARE(form.captureHolder(), &form.Controls[0]);
+    moveAfterLostRelease(form, BareWindow);
+    QVERIFY(form.captureHolder() == nullptr);
+    press(form, InControl1);
+    release(form, InControl1);
+    QCOMPARE(form.log, (Log{"down 0 1 10,5", "formmove 0", "down 1 1 10,5", "up 1 1 10,5"}));
+}
+
+void TestLayer::formClickNeedsAReleaseOnTheWindow_data()
+{
+    QTest::addColumn<QPoint>("pressAt");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("on the bare window") << BareWindow << BareWindow << true;
+    QTest::newRow("on its first pixel") << QPoint(0, 0) << QPoint(0, 0) << true;
+    QTest::newRow("on its last pixel") << QPoint(599, 419) << QPoint(599, 419) << true;
+    QTest::newRow("one past its right edge") << QPoint(600, 200) << QPoint(600, 200) << false;
+    QTest::newRow("one past its bottom edge") << QPoint(200, 420) << QPoint(200, 420) << false;
+    QTest::newRow("released past its right edge") << BareWindow << QPoint(600, 300) << false;
+    QTest::newRow("released left of it") << BareWindow << QPoint(-1, 300) << false;
+    QTest::newRow("released on a control") << BareWindow << InControl0 << true;
+    QTest::newRow("pressed on a control") << InControl0 << BareWindow << false;
+}
+
+void TestLayer::formClickNeedsAReleaseOnTheWindow()
+{
+    QFETCH(QPoint, pressAt);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(bool, clicked);
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    press(form, pressAt);
+    release(form, releaseAt);
+    QCOMPARE(form.log.contains(QStringLiteral("click")), clicked);
 }
 
 void TestLayer::hiddenAndDisabledControlsPassInputToTheWindow()
@@ -535,6 +620,42 @@ void TestLayer::fitClientArea()
     const FrameFit fit = quilox::fitClientArea(outer, client, defs::ClientSizePx, screen);
     QCOMPARE(fit.outer, wantOuter);
     QCOMPARE(fit.topLeft, wantTopLeft);
+}
+
+void TestLayer::badControlIndexEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("array");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("message");
+    const QString error = QStringLiteral("quilox: run-time error 9: subscript out of range: %1\n");
+    QTest::newRow("one past the viewer's buttons")
+        << "Picture2" << 4 << error.arg(QLatin1String("Picture2(4)"));
+    QTest::newRow("below the viewer's buttons")
+        << "Picture2" << -1 << error.arg(QLatin1String("Picture2(-1)"));
+    QTest::newRow("one past the pages")
+        << "Picture3" << 4 << error.arg(QLatin1String("Picture3(4)"));
+    QTest::newRow("one past the page buffer")
+        << "Picture1" << 1 << error.arg(QLatin1String("Picture1(1)"));
+    QTest::newRow("one past the menu's buttons")
+        << "menu Picture1" << 4 << error.arg(QLatin1String("Picture1(4)"));
+    QTest::newRow("the last viewer button is fine") << "Picture2" << 3 << QString();
+    QTest::newRow("the first page is fine") << "Picture3" << 0 << QString();
+    QTest::newRow("the menu's hidden button is fine") << "menu Picture1" << 2 << QString();
+}
+
+// The probe runs a real program and, from its event loop, reaches into one
+// of its control arrays with the given index.
+void TestLayer::badControlIndexEndsTheProgram()
+{
+    QFETCH(QString, array);
+    QFETCH(int, index);
+    QFETCH(QString, message);
+    QProcess probe;
+    probe.start(QStringLiteral(QUILOX_FAULT_PROBE), {array, QString::number(index)});
+    QVERIFY(probe.waitForFinished(60'000));
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardError()), message);
+    QCOMPARE(probe.exitCode(), message.isEmpty() ? 0 : RunTimeErrorExitStatus);
 }
 
 QTEST_MAIN(TestLayer)

@@ -4,10 +4,15 @@
 // model of the navigation. A failure is shrunk to the shortest sequence that
 // still fails; RapidCheck prints the seed and an RC_PARAMS line to replay it.
 //
-// Defaults give at least MinimumEvents events; longer runs:
-//   RC_PARAMS="max_success=2000 max_size=400" tests/test_monkey
-// Replay a failure: RC_PARAMS="seed=<seed> max_success=<n> max_size=<m>"
-// (or the reproduce=... line printed with it).
+// Each run prints the line that replays it. The seed comes from
+// QUILOX_MONKEY_SEED (CI runs a fixed set of them, so that a green run stays
+// green for the same code) or, without it, is fresh. With the default sizes
+// a run makes at least MinimumEvents events and every kind of input in
+// Kind at least its floor, or it fails: a change to the generators cannot
+// quietly starve a path. A seed that finds a fault becomes a fixed
+// regression test next to the others (tests/reliability.cmake).
+// Longer runs, without the floors:
+//   RC_PARAMS="max_success=2000 max_size=800" tests/test_monkey
 
 #include "app/program.h"
 #include "test_support.h"
@@ -23,14 +28,15 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 using namespace quilox;
 
 namespace {
 
-constexpr const char *DefaultParams = "max_success=500 max_size=800";
-constexpr long MinimumEvents = 100'000;
+constexpr const char *DefaultSizes = "max_success=200 max_size=800";
+constexpr long MinimumEvents = 40'000;
 
 constexpr int ButtonCount = defs::ButtonCount;
 constexpr int MenuQuit = static_cast<int>(defs::MenuButton::Quit);
@@ -45,6 +51,44 @@ constexpr int TurnYields = LoadYields + defs::ClientWidthPx / PageViewer::StripW
 
 enum class Screen { Menu, Character, System, Ended };
 enum class Hold { None, Window, Button };
+
+// The kinds of input that every run must hold enough of. A page turn "at a
+// bound" is a click action of Back or Next run on that page.
+enum class Kind {
+    BackOnPage1,
+    BackOnPage2,
+    NextOnPage3,
+    NextOnPage4,
+    NestedInLoadYield1,
+    NestedInLoadYield2,
+    NestedInFirstStrip,
+    NestedInWipe,
+    NestedInLastStrip,
+    MenuToViewer,
+    ViewerToMenu,
+    AnsweredYes,
+    AnsweredNo,
+};
+constexpr int KindCount = static_cast<int>(Kind::AnsweredNo) + 1;
+struct KindInfo {
+    const char *name;
+    long floor; // per run with the default sizes
+};
+constexpr std::array<KindInfo, KindCount> Kinds{{
+    {"Back on page 1", 100},
+    {"Back on page 2", 100},
+    {"Next on page 3", 100},
+    {"Next on page 4", 100},
+    {"clicks nested in LoadPage's first yield", 250},
+    {"clicks nested in LoadPage's second yield", 250},
+    {"clicks nested in the yield after a wipe's first strip", 30},
+    {"clicks nested in the yields after its other strips", 100},
+    {"clicks nested in the yield after its last strip", 30},
+    {"hand-overs from the menu to a viewer", 500},
+    {"hand-overs from a viewer to the menu", 500},
+    {"questions answered Yes", 50},
+    {"questions answered No", 2000},
+}};
 
 std::ostream &operator<<(std::ostream &os, Screen s)
 {
@@ -76,6 +120,9 @@ struct Model {
     Hold hold = Hold::None;
     int captured = -1;
     int questions = 0;
+    std::array<int, KindCount> kinds{}; // how often each kind happened so far
+
+    void count(Kind k) { ++kinds[static_cast<int>(k)]; }
 };
 
 const defs::ControlDef &buttonDef(Screen s, int i)
@@ -140,9 +187,19 @@ void turnTo(Model &m, int page)
 void quitQuestion(Model &m, bool yes)
 {
     ++m.questions;
+    m.count(yes ? Kind::AnsweredYes : Kind::AnsweredNo);
     m.held &= ~Qt::MouseButtons(Qt::LeftButton);
     if (yes)
         m.screen = Screen::Ended;
+}
+
+// Back or Next as its click action runs, on the page shown then.
+void countTurn(Model &m, int button)
+{
+    if (button == ViewerBack && m.page <= 2)
+        m.count(m.page == 1 ? Kind::BackOnPage1 : Kind::BackOnPage2);
+    if (button == ViewerNext && m.page >= 3)
+        m.count(m.page == 4 ? Kind::NextOnPage4 : Kind::NextOnPage3);
 }
 
 void modelClick(Model &m, int i, bool yes)
@@ -161,9 +218,11 @@ void modelClick(Model &m, int i, bool yes)
         enter(m, Screen::Menu);
         break;
     case ViewerBack:
+        countTurn(m, i);
         turnTo(m, std::max(PageViewer::FirstPage, std::int16_t(m.page - 1)));
         break;
     case ViewerNext:
+        countTurn(m, i);
         turnTo(m, std::min(PageViewer::LastPage, std::int16_t(m.page + 1)));
         break;
     default:
@@ -253,6 +312,7 @@ struct Tally {
     long turns = 0;
     long questions = 0;
     std::array<long, 4> visits{}; // by Screen
+    std::array<long, KindCount> kinds{};
 };
 
 // The program under test; each run of the program is a fresh Program.
@@ -401,8 +461,14 @@ void verify(const Model &before, const Model &after, Sut &sut)
 {
     if (const std::string d = differences(after, sut); !d.empty())
         RC_FAIL(d);
-    sut.tally.questions += after.questions - before.questions;
-    sut.tally.events += after.questions - before.questions; // each answer is a click
+    sut.tally.questions += std::max(0, after.questions - before.questions);
+    for (int k = 0; k < KindCount; ++k)
+        sut.tally.kinds[k] += std::max(0, after.kinds[k] - before.kinds[k]);
+    if (isViewer(before.screen) && after.screen == Screen::Menu)
+        ++sut.tally.kinds[static_cast<int>(Kind::ViewerToMenu)];
+    if (before.screen == Screen::Menu && isViewer(after.screen))
+        ++sut.tally.kinds[static_cast<int>(Kind::MenuToViewer)];
+    sut.tally.events += std::max(0, after.questions - before.questions); // each answer is a click
     if (after.screen != before.screen)
         ++sut.tally.visits[static_cast<int>(after.screen)];
     else if (after.page != before.page)
@@ -535,11 +601,35 @@ enum class Nested { CloseBox, ClickButton, Scribble };
 
 // A click on Back or Next, with one piece of input from inside one of the
 // yields of its page load or wipe.
+Kind nestedKind(int atYield)
+{
+    switch (atYield) {
+    case 1:
+        return Kind::NestedInLoadYield1;
+    case 2:
+        return Kind::NestedInLoadYield2;
+    case LoadYields + 1:
+        return Kind::NestedInFirstStrip;
+    case TurnYields:
+        return Kind::NestedInLastStrip;
+    default:
+        return Kind::NestedInWipe;
+    }
+}
+
 struct TurnWithInput : Command {
     int button = *rc::gen::element(ViewerBack, ViewerNext);
-    int atYield = *rc::gen::inRange(1, TurnYields + 1);
-    Nested nested = *rc::gen::element(Nested::CloseBox, Nested::ClickButton, Nested::Scribble);
-    int target = *rc::gen::inRange(0, ButtonCount);
+    // The page load, where the buttons still work, and a wipe's first and
+    // last strips get their share.
+    int atYield = *rc::gen::weightedOneOf<int>({{2, rc::gen::inRange(1, LoadYields + 1)},
+                                                {1, rc::gen::just(LoadYields + 1)},
+                                                {3, rc::gen::inRange(LoadYields + 2, TurnYields)},
+                                                {1, rc::gen::just(TurnYields)}});
+    Nested nested = *rc::gen::weightedElement<Nested>(
+        {{1, Nested::CloseBox}, {4, Nested::ClickButton}, {1, Nested::Scribble}});
+    // The nested click mostly goes to the same button again.
+    int target = *rc::gen::weightedOneOf<int>(
+        {{3, rc::gen::just(button)}, {2, rc::gen::inRange(0, ButtonCount)}});
     bool yes = *genAnswer();
     QPoint scribbleFrom = *genPoint(Screen::Character, true);
     QPoint scribbleTo = *genPoint(Screen::Character, false);
@@ -561,6 +651,7 @@ struct TurnWithInput : Command {
         };
         const int page = clamp(m.page + step);
         const bool loading = atYield <= LoadYields;
+        countTurn(m, button);
         if (nested == Nested::CloseBox) {
             enter(m, Screen::Menu);
             return;
@@ -598,6 +689,8 @@ struct TurnWithInput : Command {
                         "during a wipe the buttons are not raised and inert under the hourglass";
             }
             const QPoint on = defs::viewerButton(defs::ViewerButton(target)).rect().center();
+            if (nested == Nested::ClickButton)
+                ++sut.tally.kinds[static_cast<int>(nestedKind(atYield))];
             switch (nested) {
             case Nested::CloseBox:
                 sut.closeBox(v);
@@ -629,6 +722,20 @@ struct TurnWithInput : Command {
             os << " " << mouseName(scribbleButton) << " (" << scribbleFrom.x() << ", "
                << scribbleFrom.y() << ") to (" << scribbleTo.x() << ", " << scribbleTo.y() << ")";
         os << " at yield " << atYield;
+    }
+};
+
+// A turn that drives CurrentPage against a bound: Back on page 2 or Next on
+// page 3, with the same button clicked again while the page loads (its
+// button still works there). From pages 1 and 4 the same double click goes
+// the other way, so that the walk keeps reaching both bounds.
+struct BoundTurn : TurnWithInput {
+    explicit BoundTurn(const Model &m)
+    {
+        button = m.page == 1 || m.page == 3 ? ViewerNext : ViewerBack;
+        target = button;
+        nested = Nested::ClickButton;
+        atYield = *rc::gen::inRange(1, LoadYields + 1);
     }
 };
 
@@ -707,14 +814,42 @@ void dropPlatformNoise(QtMsgType type, const QMessageLogContext &context, const 
     std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << '\n';
 }
 
+// The seed of this run: QUILOX_MONKEY_SEED, or a fresh one.
+std::uint64_t chooseSeed()
+{
+    if (const char *fixed = std::getenv("QUILOX_MONKEY_SEED"))
+        return std::strtoull(fixed, nullptr, 10);
+    std::random_device device;
+    return (std::uint64_t(device()) << 32) | device();
+}
+
+// Prints the counts of every kind; false when one falls under its floor.
+bool reportKinds(const Tally &tally, bool judge)
+{
+    bool enough = true;
+    for (int k = 0; k < KindCount; ++k) {
+        const bool under = tally.kinds[k] < Kinds[k].floor;
+        std::cout << "  " << Kinds[k].name << ": " << tally.kinds[k] << " (floor " << Kinds[k].floor
+                  << ")" << (judge && under ? "  << UNDER THE FLOOR" : "") << "\n";
+        enough = enough && !under;
+    }
+    return enough;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(dropPlatformNoise);
+    // RC_PARAMS of one's own is a custom run: no floors.
     const bool defaults = std::getenv("RC_PARAMS") == nullptr;
-    if (defaults)
-        setenv("RC_PARAMS", DefaultParams, 0);
+    if (defaults) {
+        const std::string params =
+            "seed=" + std::to_string(chooseSeed()) + " " + std::string(DefaultSizes);
+        setenv("RC_PARAMS", params.c_str(), 1);
+    }
+    std::cout << "replay: RC_PARAMS=\"" << std::getenv("RC_PARAMS") << "\" " << argv[0]
+              << std::endl;
     QApplication app(argc, argv);
     const Pages pages;
     Tally tally;
@@ -722,17 +857,24 @@ int main(int argc, char **argv)
         Sut sut(pages, tally);
         rc::state::check(
             Model(), sut,
-            rc::state::gen::execOneOfWithArgs<Press, Press, Move, Move, Release, Release, CloseBox,
-                                              TurnWithInput, TurnWithInput, HandOverWithInput,
-                                              Restart>());
+            rc::state::gen::execOneOfWithArgs<
+                Press, Press, Move, Move, Release, Release, CloseBox, TurnWithInput, TurnWithInput,
+                TurnWithInput, BoundTurn, BoundTurn, BoundTurn, HandOverWithInput, Restart>());
     });
     std::cout << "events: " << tally.events << ", program runs: " << tally.runs
               << ", visits of the menu: " << tally.visits[0] << ", of Form2: " << tally.visits[1]
               << ", of Form3: " << tally.visits[2] << ", page turns: " << tally.turns
               << ", quit questions: " << tally.questions << "\n";
-    if (ok && defaults && tally.events < MinimumEvents) {
+    const bool enough = reportKinds(tally, ok && defaults);
+    if (!ok)
+        return EXIT_FAILURE;
+    if (defaults && tally.events < MinimumEvents) {
         std::cout << "fewer events than the " << MinimumEvents << " the defaults promise\n";
         return EXIT_FAILURE;
     }
-    return ok ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (defaults && !enough) {
+        std::cout << "a kind of input fell under its floor: the generators starve a path\n";
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
 }

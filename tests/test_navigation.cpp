@@ -22,6 +22,23 @@ void duringSplash(Program &p, std::function<void()> body)
     QTimer::singleShot(0, &p.Form0.window(), std::move(body));
 }
 
+// Counts the hand-over rules that the screens' Form_Unload handlers run.
+class CountingProgram : public Program {
+public:
+    int menuUnloads = 0;
+    int viewerUnloads = 0;
+    void menuUnloading(std::int16_t &Cancel) override
+    {
+        ++menuUnloads;
+        Program::menuUnloading(Cancel);
+    }
+    void viewerUnloading(std::int16_t &Cancel) override
+    {
+        ++viewerUnloads;
+        Program::viewerUnloading(Cancel);
+    }
+};
+
 enum class Screen { Splash, Menu, Character, System, None };
 
 Screen shown(Program &p)
@@ -266,13 +283,15 @@ void TestNavigation::quitAnsweredNoAsksAgainOnTheCloseBox()
 
 void TestNavigation::menuClosingWithAnyOtherCodeEnds()
 {
-    Program p;
+    CountingProgram p;
     p.Form1.Show();
     p.Form2.Show();
     p.NextScreen = NextScreenCode::EndProgram;
     p.Form1.Unload();
     QVERIFY(p.runtime.ended());
-    QVERIFY(!p.Form2.isLoaded()); // End runs no other Form_Unload
+    QCOMPARE(p.menuUnloads, 1);
+    QCOMPARE(p.viewerUnloads, 0); // End runs no other Form_Unload
+    QVERIFY(!p.Form2.isLoaded());
     QCOMPARE(shown(p), Screen::None);
 }
 

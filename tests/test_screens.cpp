@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "test_support.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <optional>
@@ -38,6 +39,31 @@ double meanSaturation(const QImage &image)
     return sum / (image.width() * image.height());
 }
 
+QImage artwork(const char *resource)
+{
+    return QImage(QString::fromLatin1(resource))
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
+}
+
+// What a window must show: its artwork with the raised pictures of the
+// buttons that are up drawn over it.
+QImage withRaisedButtons(QImage image, ControlArray &buttons)
+{
+    QPainter painter(&image);
+    for (const PictureControl &b : buttons)
+        if (b.visible())
+            painter.drawImage(b.geometry().topLeft(), b.picture());
+    return image;
+}
+
+// Turns the page with Next until page n shows.
+void goToPage(PageViewer &viewer, int n)
+{
+    while (viewer.currentPage() < n)
+        click(viewer, on(ViewerButton::Next));
+}
+
 // Buttons of a viewer as (visible, enabled) pairs.
 QList<bool> visibility(PageViewer &viewer)
 {
@@ -64,7 +90,7 @@ PageViewer &openSection(Program &p, defs::Section section)
     return section == defs::Section::Character ? p.Form2 : p.Form3;
 }
 
-enum class Step { Press, Move, Release };
+enum class Step { Press, Move, MoveAfterLostRelease, Release };
 struct Action {
     Step step;
     QPointF at; // relative to the button, in fractions of its size, plus pixels
@@ -83,14 +109,22 @@ private slots:
     void pictureButton_data();
     void pictureButton();
     void menuMoveOverTheWindowRaisesItsButtons();
+    void viewerMoveOverTheWindowRestsItsButtons_data();
+    void viewerMoveOverTheWindowRestsItsButtons();
+    void screensShowTheirArtwork();
+    void buttonShowsRaisedBeforeItsAction_data();
+    void buttonShowsRaisedBeforeItsAction();
     void pageTour_data();
     void pageTour();
     void wipeRevealsFromTheRightEdgeOnly_data();
     void wipeRevealsFromTheRightEdgeOnly();
+    void buttonsAreInertDuringAWipe_data();
     void buttonsAreInertDuringAWipe();
     void closeDuringAWipe_data();
     void closeDuringAWipe();
     void fastDoubleClickOnNext();
+    void nestedClickAtAPageBound_data();
+    void nestedClickAtAPageBound();
     void menuIgnoresInputWhileHandingOver();
     void pressHeldThroughTheSplashClicksNothing();
     void quitAnsweredNoLeavesButtonsWorking();
@@ -165,6 +199,13 @@ void TestScreens::pictureButton_data()
                              {Step::Move, mid, {}},
                              {Step::Release, mid, {}}}
             << QList<bool>{false, false, false} << false;
+        QTest::addRow("%s: a release lost after the press, then moves", where)
+            << viewer
+            << QList<Action>{{Step::Press, mid, {}},
+                             {Step::MoveAfterLostRelease, mid, {}},
+                             {Step::Move, mid, {}},
+                             {Step::Release, mid, {}}}
+            << QList<bool>{true, false, false, false} << false;
         QTest::addRow("%s: moves with no button held", where)
             << viewer
             << QList<Action>{{Step::Move, mid, {}},
@@ -204,6 +245,9 @@ void TestScreens::pictureButton()
         case Step::Move:
             moveTo(*form, at);
             break;
+        case Step::MoveAfterLostRelease:
+            moveAfterLostRelease(*form, at);
+            break;
         case Step::Release:
             release(*form, at, a.button);
             break;
@@ -238,6 +282,122 @@ void TestScreens::menuMoveOverTheWindowRaisesItsButtons()
         QVERIFY(p.Form1.Picture1[defs::index(b)].visible());
     QVERIFY(!p.Form1.Picture1[defs::index(MenuButton::Hidden)].visible()); // never shown
     QVERIFY(p.Form1.isLoaded());
+}
+
+void TestScreens::viewerMoveOverTheWindowRestsItsButtons_data()
+{
+    QTest::addColumn<int>("page");
+    for (int n = 1; n <= 4; ++n)
+        QTest::addRow("page %d", n) << n;
+}
+
+// A move over the bare window raises every button that the page shows, and
+// only those; a button pressed before the release was lost comes up too.
+void TestScreens::viewerMoveOverTheWindowRestsItsButtons()
+{
+    QFETCH(int, page);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::System);
+    goToPage(viewer, page);
+    const QList<bool> resting{true, page != 1, page != 4, true};
+    press(viewer, on(ViewerButton::Menu));
+    moveAfterLostRelease(viewer, BareViewer);
+    QCOMPARE(visibility(viewer), resting);
+    for (PictureControl &b : viewer.Picture2)
+        b.setVisible(false);
+    moveTo(viewer, BareViewer);
+    QCOMPARE(visibility(viewer), resting);
+    QCOMPARE(viewer.currentPage(), page);
+}
+
+void TestScreens::screensShowTheirArtwork()
+{
+    Program p;
+    QImage splashShown;
+    QTimer::singleShot(0, &p.Form0.window(), [&] {
+        QTRY_COMPARE(onScreen(p.Form0), artwork(defs::SplashArtwork));
+        splashShown = onScreen(p.Form0);
+        closeBox(p.Form0);
+    });
+    p.Main();
+    QVERIFY(!splashShown.isNull());
+    // The yellow control never shows, neither does the menu's last row.
+    QTRY_COMPARE(onScreen(p.Form1),
+                 withRaisedButtons(artwork(defs::MenuArtwork), p.Form1.Picture1));
+    QVERIFY(!p.Form1.Picture1[defs::index(MenuButton::Hidden)].visible());
+
+    for (const auto section : {defs::Section::Character, defs::Section::System}) {
+        PageViewer &viewer = openSection(p, section);
+        QTRY_COMPARE(onScreen(viewer), withRaisedButtons(page(section, 1), viewer.Picture2));
+        goToPage(viewer, 4);
+        QTRY_COMPARE(onScreen(viewer), withRaisedButtons(page(section, 4), viewer.Picture2));
+        click(viewer, on(ViewerButton::Menu));
+    }
+}
+
+void TestScreens::buttonShowsRaisedBeforeItsAction_data()
+{
+    QTest::addColumn<bool>("onViewer");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("page");
+    QTest::newRow("menu, first entry") << false << int(defs::index(MenuButton::Character)) << 1;
+    QTest::newRow("menu, second entry") << false << int(defs::index(MenuButton::System)) << 1;
+    QTest::newRow("menu, Quit") << false << int(defs::index(MenuButton::Quit)) << 1;
+    QTest::newRow("viewer, Back") << true << int(defs::index(ViewerButton::Back)) << 2;
+    QTest::newRow("viewer, Next") << true << int(defs::index(ViewerButton::Next)) << 2;
+    QTest::newRow("viewer, Quit") << true << int(defs::index(ViewerButton::Quit)) << 2;
+}
+
+// What the window shows when the click action starts: the first event that
+// the action lets through (a page load's or a hand-over's yield), or the
+// question box as it appears.
+void TestScreens::buttonShowsRaisedBeforeItsAction()
+{
+    QFETCH(bool, onViewer);
+    QFETCH(int, button);
+    QFETCH(int, page);
+    Program p;
+    p.Form1.Show();
+    Form *form = &p.Form1;
+    ControlArray *buttons = &p.Form1.Picture1;
+    if (onViewer) {
+        PageViewer &viewer = openSection(p, defs::Section::Character);
+        goToPage(viewer, page);
+        form = &viewer;
+        buttons = &viewer.Picture2;
+    }
+    PictureControl &control = (*buttons)[static_cast<std::int16_t>(button)];
+    const QRect rect = control.geometry();
+    const QImage raised = control.picture();
+    QImage shownAtAction;
+    auto capture = [&] {
+        if (shownAtAction.isNull())
+            shownAtAction = onScreen(*form).copy(rect);
+    };
+    // A question answered No once captured as it appears.
+    struct AtQuestion : QObject {
+        std::function<void()> capture;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (auto *box = qobject_cast<QMessageBox *>(watched);
+                box && event->type() == QEvent::Show) {
+                capture();
+                QTimer::singleShot(0, box, [box] { box->reject(); });
+            }
+            return false;
+        }
+    } atQuestion;
+    atQuestion.capture = capture;
+    qApp->installEventFilter(&atQuestion);
+
+    QTRY_COMPARE(onScreen(*form).copy(rect), raised);
+    press(*form, rect.center());
+    QTRY_VERIFY(onScreen(*form).copy(rect) != raised); // pressed
+    QTimer::singleShot(0, form->window().windowHandle(), capture);
+    release(*form, rect.center());
+    qApp->removeEventFilter(&atQuestion);
+    QVERIFY(!shownAtAction.isNull());
+    QCOMPARE(shownAtAction, raised);
 }
 
 void TestScreens::pageTour_data()
@@ -310,10 +470,16 @@ void TestScreens::wipeRevealsFromTheRightEdgeOnly()
     constexpr int Strips = defs::ClientWidthPx / Strip;
     int strips = -2; // LoadPage yields twice before the first strip
     bool allStripsRight = true;
+    bool allStripsOnScreen = true;
+    // Above the button bar, which the buttons cover during the wipe.
+    const QRect pageArea(0, 0, defs::ClientWidthPx,
+                         defs::viewerButton(ViewerButton::Menu).loadPosPx.y());
     p.runtime.setYieldObserver([&] {
         if (++strips < 1)
             return;
         const QImage &shown = viewer.hDC().image();
+        if (onScreen(viewer).copy(pageArea) != shown.copy(pageArea))
+            allStripsOnScreen = false;
         const int revealed = strips * Strip;
         for (int x = 0; x < defs::ClientWidthPx; x += 3) {
             const bool isNew = forward ? x >= defs::ClientWidthPx - revealed : x < revealed;
@@ -327,14 +493,27 @@ void TestScreens::wipeRevealsFromTheRightEdgeOnly()
     p.runtime.setYieldObserver({});
     QCOMPARE(strips, Strips);
     QVERIFY(allStripsRight);
+    QVERIFY2(allStripsOnScreen, "every strip shows on the window before the next yield");
     QVERIFY(viewer.hDC().image() == after);
+}
+
+void TestScreens::buttonsAreInertDuringAWipe_data()
+{
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("Next to page 3") << 2 << true;
+    QTest::newRow("Next to page 4") << 3 << true;
+    QTest::newRow("Back to page 1") << 2 << false;
 }
 
 void TestScreens::buttonsAreInertDuringAWipe()
 {
+    QFETCH(int, fromPage);
+    QFETCH(bool, forward);
+    const int toPage = fromPage + (forward ? 1 : -1);
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
-    click(viewer, on(ViewerButton::Next));
+    goToPage(viewer, fromPage);
     int yields = 0;
     bool checked = false;
     p.runtime.setYieldObserver([&] {
@@ -351,17 +530,19 @@ void TestScreens::buttonsAreInertDuringAWipe()
         moveTo(viewer, BareViewer);
         release(viewer, BareViewer);
         click(viewer, on(ViewerButton::Back));
+        click(viewer, on(ViewerButton::Next));
         QCOMPARE(visibility(viewer), (QList<bool>{true, true, true, true}));
-        QCOMPARE(viewer.currentPage(), 3);
+        QCOMPARE(viewer.currentPage(), toPage);
     });
-    click(viewer, on(ViewerButton::Next));
+    click(viewer, on(forward ? ViewerButton::Next : ViewerButton::Back));
     p.runtime.setYieldObserver({});
     QVERIFY(checked);
-    QCOMPARE(viewer.currentPage(), 3);
-    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, 3));
+    QCOMPARE(viewer.currentPage(), toPage);
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, toPage));
+    QCOMPARE(visibility(viewer), (QList<bool>{true, toPage != 1, toPage != 4, true}));
     // Afterwards they work again.
-    click(viewer, on(ViewerButton::Back));
-    QCOMPARE(viewer.currentPage(), 2);
+    click(viewer, on(forward ? ViewerButton::Back : ViewerButton::Next));
+    QCOMPARE(viewer.currentPage(), fromPage);
 }
 
 void TestScreens::closeDuringAWipe_data()
@@ -430,6 +611,52 @@ void TestScreens::fastDoubleClickOnNext()
     QVERIFY(viewer.hDC().image() == page(defs::Section::System, 3));
     QCOMPARE(visibility(viewer), (QList<bool>{true, true, true, true}));
     QVERIFY(allEnabled(viewer, true));
+}
+
+void TestScreens::nestedClickAtAPageBound_data()
+{
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("atYield");
+    QTest::addColumn<int>("toPage");
+    for (const int yield : {1, 2}) {
+        QTest::addRow("Next to page 4, Next again in LoadPage's yield %d", yield)
+            << 3 << true << yield << 4;
+        QTest::addRow("Back to page 1, Back again in LoadPage's yield %d", yield)
+            << 2 << false << yield << 1;
+    }
+}
+
+// The second click lands while the first one's page loads, when its button
+// still shows: the page stays within 1 to 4.
+void TestScreens::nestedClickAtAPageBound()
+{
+    QFETCH(int, fromPage);
+    QFETCH(bool, forward);
+    QFETCH(int, atYield);
+    QFETCH(int, toPage);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goToPage(viewer, fromPage);
+    const ViewerButton button = forward ? ViewerButton::Next : ViewerButton::Back;
+    int yields = 0;
+    bool nested = false;
+    p.runtime.setYieldObserver([&] {
+        if (++yields != atYield)
+            return;
+        QVERIFY(viewer.Picture2[defs::index(button)].visible());
+        nested = true;
+        click(viewer, on(button));
+    });
+    click(viewer, on(button));
+    p.runtime.setYieldObserver({});
+    QVERIFY(nested);
+    QCOMPARE(viewer.currentPage(), toPage);
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, toPage));
+    QCOMPARE(visibility(viewer), (QList<bool>{true, toPage != 1, toPage != 4, true}));
+    QVERIFY(allEnabled(viewer, true));
+    QTRY_COMPARE(onScreen(viewer),
+                 withRaisedButtons(page(defs::Section::Character, toPage), viewer.Picture2));
 }
 
 void TestScreens::menuIgnoresInputWhileHandingOver()

@@ -3,8 +3,9 @@
 #include "app/form_window.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace quilox::test {
@@ -87,6 +88,21 @@ void moveTo(Form &form, QPoint pos)
                      Qt::NoModifier, QPointingDevice::primaryPointingDevice());
     QSpontaneKeyEvent::setSpontaneous(&move);
     QApplication::sendEvent(window, &move);
+}
+
+void moveAfterLostRelease(Form &form, QPoint pos)
+{
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
+    moveTo(form, pos);
+}
+
+QImage onScreen(Form &form)
+{
+    QWidget &window = form.window();
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 void release(Form &form, QPoint pos, Qt::MouseButton button)

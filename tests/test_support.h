@@ -58,10 +58,18 @@ void whenTrue(QObject *context, std::function<bool()> condition, std::function<v
 // Real mouse input on a form's window, at client coordinates.
 void press(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 void moveTo(Form &form, QPoint pos);
+// A move with no button held although a press was seen: its release went to
+// another window, or was lost, so this window never saw it.
+void moveAfterLostRelease(Form &form, QPoint pos);
 void release(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 void click(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // The close box of the title bar.
 void closeBox(Form &form);
+
+// What the window shows now: its backing store, as the platform would put it
+// on the screen, not a fresh rendering. Pixels that the program changed but
+// did not repaint show as they were.
+QImage onScreen(Form &form);
 
 // The centre of a button as placed at load.
 QPoint on(defs::MenuButton button);
