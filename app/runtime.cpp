@@ -133,6 +133,8 @@ std::int16_t Runtime::msgBox(const QString &prompt, std::int16_t style, const QS
 void Runtime::setScreenMousePointer(MousePointer pointer)
 {
     screenPointer_ = pointer;
+    if (pointerObserver_)
+        pointerObserver_(pointer);
     const bool wantBusy = pointer == MousePointer::Hourglass;
     // Qt's override cursor is a stack; ours is a state.
     if (wantBusy && !overrideCursorSet_)

@@ -80,6 +80,11 @@ public:
     // Test seam: runs after every DoEvents, so a test can look at, or act on,
     // the program from inside a yield.
     void setYieldObserver(std::function<void()> observer) { yieldObserver_ = std::move(observer); }
+    // Test seam: runs on every write of Screen.MousePointer.
+    void setPointerObserver(std::function<void(MousePointer)> observer)
+    {
+        pointerObserver_ = std::move(observer);
+    }
 
     // Runs a nested loop of ours until done() holds or the program ends.
     void runLoopUntil(const std::function<bool()> &done);
@@ -98,6 +103,7 @@ private:
     std::vector<Form *> forms_;
     std::vector<QEventLoop *> loops_;
     std::function<void()> yieldObserver_;
+    std::function<void(MousePointer)> pointerObserver_;
     MousePointer screenPointer_ = MousePointer::Default;
     bool overrideCursorSet_ = false;
     bool ended_ = false;

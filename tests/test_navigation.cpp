@@ -71,6 +71,8 @@ private slots:
     void splashTimesOutInAboutFiveSeconds();
     void startUpAndQuitWithExitStatusZero();
     void hourglassCoversEveryHandOver();
+    void pointerProtocol_data();
+    void pointerProtocol();
     void stateTable_data();
     void stateTable();
     void quitAnsweredNoAsksAgainOnTheCloseBox();
@@ -184,6 +186,71 @@ void TestNavigation::hourglassCoversEveryHandOver()
     QCOMPARE(shown(p), Screen::Character);
     QCOMPARE(p.runtime.screenMousePointer(), MousePointer::Default);
     p.runtime.setYieldObserver({});
+}
+
+void TestNavigation::pointerProtocol_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QStringList>("writes");
+    // Each write of the global pointer, with the forms loaded at that moment.
+    QTest::newRow("splash times out")
+        << "timeout" << QStringList{"11: splash", "11: ", "0: menu hidden"};
+    QTest::newRow("splash clicked")
+        << "click" << QStringList{"11: splash", "11: ", "0: menu hidden"};
+    QTest::newRow("splash closed") << "close splash" << QStringList{"11: ", "0: menu hidden"};
+    QTest::newRow("first entry") << "Character" << QStringList{"11: menu", "0: menu, Form2 hidden"};
+    QTest::newRow("second entry") << "System" << QStringList{"11: menu", "0: menu, Form3 hidden"};
+    QTest::newRow("viewer's Menu") << "Menu" << QStringList{"11: Form2", "0: menu hidden, Form2"};
+    QTest::newRow("viewer's close box")
+        << "close viewer" << QStringList{"11: Form2", "0: menu hidden, Form2"};
+}
+
+void TestNavigation::pointerProtocol()
+{
+    QFETCH(QString, event);
+    QFETCH(QStringList, writes);
+    Program p;
+    QStringList seen;
+    auto record = [&](MousePointer pointer) {
+        const std::array<std::pair<Form *, const char *>, 4> forms{
+            {{&p.Form0, "splash"}, {&p.Form1, "menu"}, {&p.Form2, "Form2"}, {&p.Form3, "Form3"}}};
+        QStringList loaded;
+        for (auto [form, name] : forms)
+            if (form->isLoaded())
+                loaded << QLatin1String(name) + (form->isVisible() ? "" : " hidden");
+        seen << QStringLiteral("%1: %2").arg(int(pointer)).arg(loaded.join(QLatin1String(", ")));
+    };
+    const bool atStart = event == QLatin1String("timeout") || event == QLatin1String("click") ||
+                         event == QLatin1String("close splash");
+    if (atStart) {
+        p.runtime.setPointerObserver(record);
+        duringSplash(p, [&] {
+            if (event == QLatin1String("close splash")) {
+                closeBox(p.Form0);
+                return;
+            }
+            if (event == QLatin1String("click"))
+                click(p.Form0, BareSplash);
+            while (p.Form0.isLoaded())
+                p.Form0.Timer1.tick();
+        });
+        p.Main();
+    } else {
+        p.Form1.Show();
+        if (event == QLatin1String("Menu") || event == QLatin1String("close viewer"))
+            click(p.Form1, on(MenuButton::Character));
+        p.runtime.setPointerObserver(record);
+        if (event == QLatin1String("Character"))
+            click(p.Form1, on(MenuButton::Character));
+        else if (event == QLatin1String("System"))
+            click(p.Form1, on(MenuButton::System));
+        else if (event == QLatin1String("Menu"))
+            click(p.Form2, on(ViewerButton::Menu));
+        else
+            closeBox(p.Form2);
+    }
+    p.runtime.setPointerObserver({});
+    QCOMPARE(seen, writes);
 }
 
 void TestNavigation::stateTable_data()
