@@ -119,6 +119,7 @@ private slots:
     void closeDuringYieldStopsTheInterruptedProcedure();
     void capture_data();
     void capture();
+    void captureLastsUntilEveryButtonIsUp();
     void lostReleaseEndsTheCapture();
     void formClickNeedsAReleaseOnTheWindow_data();
     void formClickNeedsAReleaseOnTheWindow();
@@ -390,6 +391,23 @@ void TestLayer::capture()
     QCOMPARE(form.log, expected);
     QVERIFY(form.captureHolder() == nullptr);
     QVERIFY(QWidget::mouseGrabber() == nullptr);
+}
+
+void TestLayer::captureLastsUntilEveryButtonIsUp()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    press(form, InControl0, Qt::LeftButton);
+    // A second button goes to the captured control, wherever it is pressed.
+    press(form, InControl1, Qt::RightButton);
+    release(form, InControl1, Qt::RightButton);
+    QCOMPARE(form.captureHolder(), &form.Controls[0]);
+    moveTo(form, BareWindow);
+    release(form, BareWindow, Qt::LeftButton);
+    QVERIFY(form.captureHolder() == nullptr);
+    QCOMPARE(form.log, (Log{"down 0 1 10,5", "down 0 2 100,5", "up 0 2 100,5", "move 0 1 290,290",
+                            "up 0 1 290,290"}));
 }
 
 void TestLayer::lostReleaseEndsTheCapture()
