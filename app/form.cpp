@@ -460,8 +460,10 @@ void Form::updateCursor(QPointF pos)
         const PictureControl *control = captureHolder();
         if (!control)
             control = controlAt(pos, nullptr);
-        cursor = control && control->mousePointer() == MousePointer::Custom
-                     ? &control->mouseIcon()
+        // The picture drawn for this window's scale, which changes when the
+        // window moves to another screen.
+        cursor = control && control->mousePointer() == MousePointer::Custom && control->mouseIcon()
+                     ? &control->mouseIcon()->forRatio(window_->devicePixelRatio())
                      : &runtime_.arrowCursor();
     }
     if (cursor == cursorKey_)

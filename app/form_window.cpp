@@ -21,6 +21,15 @@ FormWindow::FormWindow(Form &form, bool minimizeBox)
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
+bool FormWindow::event(QEvent *event)
+{
+    // While a question is open this window is blocked and gets no mouse
+    // input; a click on it, or choosing it in the task list, activates it.
+    if (event->type() == QEvent::WindowActivate)
+        form_.runtime().blockedWindowActivated();
+    return QWidget::event(event);
+}
+
 void FormWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);

@@ -106,7 +106,7 @@ void PictureControl::unloadState()
     size_ = def_.sizePx;
     backColour_ = def_.backColour;
     pointer_ = MousePointer::Default;
-    mouseIcon_ = QCursor();
+    mouseIcon_ = nullptr;
 }
 
 void PictureControl::loadState()
@@ -114,7 +114,7 @@ void PictureControl::loadState()
     unloadState();
     if (def_.handPointer) {
         pointer_ = MousePointer::Custom;
-        mouseIcon_ = form_.runtime().handCursor();
+        mouseIcon_ = &form_.runtime().handCursor();
     }
     if (def_.picture) {
         picture_ = decodePicture(def_.picture);

@@ -73,7 +73,8 @@ public:
 
     QRgb backColour() const { return backColour_; }
     MousePointer mousePointer() const { return pointer_; }
-    const QCursor &mouseIcon() const { return mouseIcon_; }
+    // The picture of a Custom pointer; none shows the arrow.
+    const ScaledCursor *mouseIcon() const { return mouseIcon_; }
 
     // Back to the state before load: pictures dropped, design-time values.
     void unloadState();
@@ -94,7 +95,7 @@ private:
     QSize size_;
     QRgb backColour_ = defs::NoBackColour;
     MousePointer pointer_ = MousePointer::Default;
-    QCursor mouseIcon_;
+    const ScaledCursor *mouseIcon_ = nullptr;
 };
 
 // A control array indexed from 0. Arrays are created with their form and

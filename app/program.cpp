@@ -35,7 +35,7 @@ void Program::menuUnloading(std::int16_t &Cancel)
         Form3.Show();
         break;
     case NextScreenCode::AskToQuit:
-        if (runtime.msgBox(QString::fromUtf16(QuitPrompt),
+        if (runtime.msgBox(Form1, QString::fromUtf16(QuitPrompt),
                            msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
                            Form1.caption()) == msgbox::No)
             Cancel = 99;

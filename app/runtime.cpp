@@ -3,53 +3,69 @@
 #include "screen_definitions.h"
 
 #include "app/form.h"
+#include "app/form_window.h"
 
 #include <QApplication>
-#include <QBitmap>
-#include <QDialog>
 #include <QEventLoop>
-#include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include <algorithm>
+#include <utility>
 
 namespace quilox {
 
-namespace {
-
-// The hotspot is written into the XBM picture itself.
-QPoint xbmHotspot(const char *resource)
+std::vector<CursorArt> defaultHandCursorArt()
 {
-    QFile file(QString::fromLatin1(resource));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("embedded picture %s cannot be read", resource);
-    const QString text = QString::fromLatin1(file.readAll());
-    const QRegularExpression x(QStringLiteral("_x_hot\\s+(\\d+)"));
-    const QRegularExpression y(QStringLiteral("_y_hot\\s+(\\d+)"));
-    const auto mx = x.match(text);
-    const auto my = y.match(text);
-    if (!mx.hasMatch() || !my.hasMatch())
-        qFatal("embedded cursor %s has no hotspot", resource);
-    return {mx.captured(1).toInt(), my.captured(1).toInt()};
+    return {{QString::fromLatin1(defs::HandCursorResource),
+             QString::fromLatin1(defs::HandCursorMaskResource), 1},
+            {QString::fromLatin1(defs::HandCursor2xResource),
+             QString::fromLatin1(defs::HandCursorMask2xResource), 2}};
 }
 
-QCursor loadHandCursor()
+namespace {
+
+// Window managers draw the caption in a title font of their own, often bold
+// and larger than the program's: allow for 11 pt bold, the largest of the
+// common desktops' defaults. Beside it a title bar holds the window icon and
+// up to three buttons (minimize, maximize, close), each at most 32 px with
+// its spacing, and the frame edges with the label's padding, 16 px a side.
+constexpr qreal TitleFontMinPt = 11;
+constexpr int TitleBarButtonSlots = 4;
+constexpr int TitleBarButtonPx = 32;
+constexpr int TitleBarPaddingPx = 2 * 16;
+
+int titleBarWidthPx(const QString &caption)
 {
-    const QBitmap bitmap(QString::fromLatin1(defs::HandCursorResource));
-    const QBitmap mask(QString::fromLatin1(defs::HandCursorMaskResource));
-    if (bitmap.isNull() || mask.isNull())
-        qFatal("embedded cursor cannot be decoded");
-    const QPoint hot = xbmHotspot(defs::HandCursorResource);
-    return QCursor(bitmap, mask, hot.x(), hot.y());
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0 && font.pointSizeF() < TitleFontMinPt)
+        font.setPointSizeF(TitleFontMinPt);
+    return QFontMetrics(font).horizontalAdvance(caption) + TitleBarButtonSlots * TitleBarButtonPx +
+           TitleBarPaddingPx;
+}
+
+// QMessageBox sizes itself to its layout whenever it is shown, so the width
+// the caption needs goes into the layout as a row of its own.
+void makeRoomForCaption(QMessageBox &box, const QString &caption)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = titleBarWidthPx(caption) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
 
-Runtime::Runtime()
-    : handCursor_(loadHandCursor()), windowIcon_(QString::fromLatin1(defs::IconResource))
+Runtime::Runtime(const std::vector<CursorArt> &handArt)
+    : handCursor_(handArt), windowIcon_(QString::fromLatin1(defs::IconResource))
 {
     // Windows are hidden, never closed, and the program decides when it ends.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -76,12 +92,12 @@ void Runtime::end()
     if (ended_)
         return;
     ended_ = true;
+    // A question still open somewhere up the stack goes first, while its
+    // window still shows.
+    if (question_)
+        question_->reject();
     for (Form *form : forms_)
         form->tearDown();
-    // A question still open somewhere up the stack goes too.
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
-            dialog->reject();
     setScreenMousePointer(MousePointer::Default);
     wakeLoops();
 }
@@ -99,15 +115,19 @@ bool Runtime::doEvents()
     return !ended_;
 }
 
-std::int16_t Runtime::msgBox(const QString &prompt, std::int16_t style, const QString &title)
+std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t style,
+                             const QString &title)
 {
     if (ended_)
         return msgbox::No;
     const bool yesNo = (style & msgbox::ButtonMask) == msgbox::YesNo;
+    // Owned by the asking window: transient for it and centred over it.
     QMessageBox box((style & msgbox::IconMask) == msgbox::Question ? QMessageBox::Question
                                                                    : QMessageBox::NoIcon,
-                    title, prompt, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+                    title, prompt, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    &owner.window());
     box.setWindowIcon(windowIcon_);
+    makeRoomForCaption(box, title);
     box.setWindowModality(Qt::ApplicationModal);
     if (yesNo) {
         box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
@@ -121,13 +141,25 @@ std::int16_t Runtime::msgBox(const QString &prompt, std::int16_t style, const QS
     const bool busy = overrideCursorSet_;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    QMessageBox *const outer = std::exchange(question_, &box);
     box.exec();
+    question_ = outer;
     if (busy)
         QGuiApplication::restoreOverrideCursor();
     if (!yesNo)
         return msgbox::Ok;
     return box.clickedButton() == box.button(QMessageBox::Yes) && !ended_ ? msgbox::Yes
                                                                           : msgbox::No;
+}
+
+void Runtime::blockedWindowActivated()
+{
+    if (!question_ || !question_->isVisible())
+        return;
+    if (question_->isMinimized())
+        question_->showNormal();
+    question_->raise();
+    question_->activateWindow();
 }
 
 void Runtime::setScreenMousePointer(MousePointer pointer)

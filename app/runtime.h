@@ -3,6 +3,8 @@
 // The thin layer over Qt through which the screens reach the forms runtime:
 // program start and end, yielding, the quit question and the global pointer.
 
+#include "app/hand_cursor.h"
+
 #include <QCursor>
 #include <QIcon>
 #include <QSize>
@@ -13,6 +15,7 @@
 #include <vector>
 
 class QEventLoop;
+class QMessageBox;
 
 namespace quilox {
 
@@ -40,9 +43,13 @@ inline constexpr std::int16_t No = 7;
 inline constexpr std::int16_t Ok = 1;
 } // namespace msgbox
 
+// The embedded hand pointer at 1× and 2×.
+std::vector<CursorArt> defaultHandCursorArt();
+
 class Runtime {
 public:
-    Runtime();
+    // The hand pointer's drawings, one per scale; tests give their own.
+    explicit Runtime(const std::vector<CursorArt> &handArt = defaultHandCursorArt());
     ~Runtime();
     Runtime(const Runtime &) = delete;
     Runtime &operator=(const Runtime &) = delete;
@@ -62,7 +69,13 @@ public:
     // DoEvents: dispatches everything pending. False once the program has ended.
     bool doEvents();
 
-    std::int16_t msgBox(const QString &prompt, std::int16_t style, const QString &title);
+    // MsgBox: a question owned by the asking form's window, modal for the
+    // whole program.
+    std::int16_t msgBox(Form &owner, const QString &prompt, std::int16_t style,
+                        const QString &title);
+    // A window that the open question blocks was activated (clicked, or
+    // chosen in the task list): the question comes back to the front.
+    void blockedWindowActivated();
 
     void setScreenMousePointer(MousePointer pointer);
     MousePointer screenMousePointer() const { return screenPointer_; }
@@ -72,7 +85,7 @@ public:
     QSize frameExtentPx() const { return frameExtent_; }
     void learnFrameExtent(QSize extent) { frameExtent_ = extent; }
 
-    const QCursor &handCursor() const { return handCursor_; }
+    const ScaledCursor &handCursor() const { return handCursor_; }
     const QCursor &arrowCursor() const { return arrowCursor_; }
     const QCursor &waitCursor() const { return waitCursor_; }
     const QIcon &windowIcon() const { return windowIcon_; }
@@ -111,7 +124,8 @@ private:
     bool mainRunning_ = false;
     int exitStatus_ = 0;
     QSize frameExtent_{0, 0};
-    QCursor handCursor_;
+    QMessageBox *question_ = nullptr;
+    ScaledCursor handCursor_;
     QCursor arrowCursor_{Qt::ArrowCursor};
     QCursor waitCursor_{Qt::WaitCursor};
     QIcon windowIcon_;

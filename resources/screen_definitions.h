@@ -32,6 +32,10 @@ inline constexpr const char *HandCursorResource = ":/artwork/hand.xbm";
 inline constexpr const char *HandCursorMaskResource = ":/artwork/hand_mask.xbm";
 inline constexpr QSize HandCursorSizePx{32, 32};
 inline constexpr QPoint HandCursorHotspotPx{13, 6};
+inline constexpr const char *HandCursor2xResource = ":/artwork/hand@2x.xbm";
+inline constexpr const char *HandCursorMask2xResource = ":/artwork/hand_mask@2x.xbm";
+inline constexpr QSize HandCursor2xSizePx{64, 64};
+inline constexpr QPoint HandCursor2xHotspotPx{26, 12};
 
 inline constexpr const char *SplashArtwork = ":/artwork/splash.jpg";
 inline constexpr const char *MenuArtwork = ":/artwork/menu.jpg";

@@ -152,7 +152,7 @@ void PageViewer::click(std::int16_t Index)
             TurnPage(Effect::RevealFromRight);
         break;
     case ViewerButton::Quit:
-        if (runtime().msgBox(QString::fromUtf16(QuitPrompt),
+        if (runtime().msgBox(*this, QString::fromUtf16(QuitPrompt),
                              msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
                              caption()) == msgbox::Yes) {
             navigation_.NextScreen = NextScreenCode::AskToQuit;

@@ -9,8 +9,14 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
@@ -101,6 +107,97 @@ private:
 
 using Log = QStringList;
 
+// A caption in a title bar: the title font, bold as most window managers draw
+// it, and the least a title bar puts beside it, an icon and three buttons of
+// 24 px.
+constexpr int TitleBarFurniturePx = 4 * 24;
+// Qt centres a dialog over its parent, frames included.
+constexpr int CentringTolerancePx = 4;
+
+int titleWidthPx(const QString &caption)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(caption) + TitleBarFurniturePx;
+}
+
+// XBM set bits decode as black.
+bool isSet(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Writes a monochrome picture as an XBM file, hotspot included.
+void writeXbm(const QString &path, const QImage &picture, QPoint hot)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray text = QStringLiteral("#define f_width %1\n#define f_height %2\n"
+                                     "#define f_x_hot %3\n#define f_y_hot %4\n"
+                                     "static unsigned char f_bits[] = {\n")
+                          .arg(picture.width())
+                          .arg(picture.height())
+                          .arg(hot.x())
+                          .arg(hot.y())
+                          .toLatin1();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); x += 8) {
+            int byte = 0;
+            for (int bit = 0; bit < 8 && x + bit < picture.width(); ++bit)
+                if (isSet(picture, x + bit, y))
+                    byte |= 1 << bit;
+            text += QByteArray("0x") + QByteArray::number(byte, 16).rightJustified(2, '0') + ",";
+        }
+    text += "};\n";
+    QCOMPARE(file.write(text), text.size());
+}
+
+// The hand's pictures at twice the size, as a stand-in for the 2× drawing.
+struct DoubledHand {
+    QTemporaryDir dir;
+    CursorArt art;
+    bool ok = false;
+
+    DoubledHand()
+    {
+        const QImage picture(QString::fromLatin1(defs::HandCursorResource));
+        const QImage mask(QString::fromLatin1(defs::HandCursorMaskResource));
+        art = {dir.filePath(QStringLiteral("hand2.xbm")),
+               dir.filePath(QStringLiteral("hand2_mask.xbm")), 2};
+        writeXbm(art.picture, picture.scaled(picture.size() * 2), defs::HandCursorHotspotPx * 2);
+        writeXbm(art.mask, mask.scaled(mask.size() * 2), defs::HandCursorHotspotPx * 2);
+        ok = QImage(art.picture).size() == defs::HandCursor2xSizePx;
+    }
+};
+
+std::vector<CursorArt> handArt(const DoubledHand &doubled)
+{
+    return {defaultHandCursorArt().front(), doubled.art};
+}
+
+// Where the cursor's pixels differ from picture under mask, or an empty string.
+QString cursorMismatch(const QCursor &cursor, const CursorArt &art)
+{
+    const QImage picture(art.picture);
+    const QImage mask(art.mask);
+    const QImage shown = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (shown.size() != picture.size())
+        return QStringLiteral("%1 × %2 pixels").arg(shown.width()).arg(shown.height());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb want = !isSet(mask, x, y)     ? qRgba(0, 0, 0, 0)
+                              : isSet(picture, x, y) ? qRgb(0, 0, 0)
+                                                     : qRgb(255, 255, 255);
+            if (shown.pixel(x, y) != want)
+                return QStringLiteral("pixel (%1,%2) is %3, not %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(shown.pixel(x, y), 8, 16)
+                    .arg(want, 8, 16);
+        }
+    return {};
+}
+
 } // namespace
 
 class TestLayer : public QObject {
@@ -126,9 +223,13 @@ private slots:
     void hiddenAndDisabledControlsPassInputToTheWindow();
     void screenPointerIsAStateNotAStack();
     void formAndControlPointers();
+    void handPointerIsAnArgbPictureForTheWindowScale();
+    void handDrawingForEachScale_data();
+    void handDrawingForEachScale();
     void timersStopWhenTheFormUnloads();
     void question_data();
     void question();
+    void questionComesBackWhenItsWindowIsActivated();
     void bitBltCopiesPixelsAndClips();
     void hiddenControlKeepsItsPicture();
     void fitClientArea_data();
@@ -250,7 +351,7 @@ void TestLayer::endStopsEverythingInProcess()
     a.Show();
     QCOMPARE(a.loads, 1);
     QVERIFY(!runtime.doEvents());
-    QCOMPARE(runtime.msgBox(QStringLiteral("?"), msgbox::YesNo, QString()), msgbox::No);
+    QCOMPARE(runtime.msgBox(a, QStringLiteral("?"), msgbox::YesNo, QString()), msgbox::No);
 }
 
 void TestLayer::endDuringModalShowEndsRun()
@@ -280,7 +381,7 @@ void TestLayer::endClosesAnOpenQuestion()
     form.Show();
     std::optional<std::int16_t> answer;
     form.onMouseDown = [&] {
-        answer = runtime.msgBox(QStringLiteral("終了しますか？"),
+        answer = runtime.msgBox(form, QStringLiteral("終了しますか？"),
                                 msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
                                 form.caption());
         form.log.push_back(QStringLiteral("after the question"));
@@ -507,6 +608,61 @@ void TestLayer::formAndControlPointers()
     QCOMPARE(form.window().cursor().shape(), Qt::ArrowCursor);
 }
 
+void TestLayer::handPointerIsAnArgbPictureForTheWindowScale()
+{
+    const DoubledHand doubled;
+    QVERIFY(doubled.ok);
+    Runtime runtime(handArt(doubled));
+    RecordingForm form(runtime);
+    form.Show();
+    moveTo(form, InControl0);
+    const QCursor cursor = form.window().cursor();
+    // A picture with an alpha channel, which every platform plugin can upload.
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QVERIFY(!cursor.pixmap().isNull());
+    QVERIFY(cursor.pixmap().hasAlphaChannel());
+    const bool scaled = form.window().devicePixelRatio() > 1;
+    const CursorArt art = scaled ? doubled.art : defaultHandCursorArt().front();
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), qreal(art.scale));
+    QCOMPARE(cursor.pixmap().deviceIndependentSize().toSize(), defs::HandCursorSizePx);
+    QCOMPARE(cursor.hotSpot(), defs::HandCursorHotspotPx);
+    const QString mismatch = cursorMismatch(cursor, art);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestLayer::handDrawingForEachScale_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("with2x");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("1") << 1.0 << true << 1;
+    QTest::newRow("1.25") << 1.25 << true << 2;
+    QTest::newRow("1.5") << 1.5 << true << 2;
+    QTest::newRow("2") << 2.0 << true << 2;
+    QTest::newRow("3 takes the largest") << 3.0 << true << 2;
+    QTest::newRow("2 without a 2x drawing") << 2.0 << false << 1;
+}
+
+void TestLayer::handDrawingForEachScale()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(bool, with2x);
+    QFETCH(int, scale);
+    const DoubledHand doubled;
+    QVERIFY(doubled.ok);
+    std::vector<CursorArt> arts = handArt(doubled);
+    if (!with2x)
+        arts.back().picture = doubled.dir.filePath(QStringLiteral("missing.xbm"));
+    const ScaledCursor hand(arts);
+    const QCursor &cursor = hand.forRatio(ratio);
+    QCOMPARE(&hand.forRatio(ratio), &cursor);
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), qreal(scale));
+    QCOMPARE(cursor.pixmap().size(), defs::HandCursorSizePx * scale);
+    QCOMPARE(cursor.hotSpot(), defs::HandCursorHotspotPx);
+    const QString mismatch = cursorMismatch(cursor, scale == 2 ? doubled.art : arts.front());
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
 void TestLayer::timersStopWhenTheFormUnloads()
 {
     for (const bool viaEnd : {false, true}) {
@@ -540,8 +696,10 @@ void TestLayer::question()
     QFETCH(int, answer);
     QFETCH(int, expected);
     Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
     QuestionAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
-    const auto result = runtime.msgBox(QStringLiteral("終了しますか？"),
+    const auto result = runtime.msgBox(form, QStringLiteral("終了しますか？"),
                                        msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
                                        QStringLiteral("今月のＱＵＩＬＯＸ１"));
     QCOMPARE(int(result), expected);
@@ -555,6 +713,49 @@ void TestLayer::question()
     QVERIFY(q.noPreselected);
     QVERIFY(q.noOnEscape);
     QVERIFY(q.applicationModal);
+    // It belongs to the window that asked and opens over it.
+    QCOMPARE(q.parent, &form.window());
+    const QPoint offCentre = q.geometry.center() - form.window().geometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= CentringTolerancePx,
+             qPrintable(QStringLiteral("%1 px off centre").arg(offCentre.manhattanLength())));
+    // Wide enough that a title bar shows the whole caption.
+    QVERIFY2(q.width >= titleWidthPx(q.title),
+             qPrintable(QStringLiteral("%1 px wide").arg(q.width)));
+}
+
+void TestLayer::questionComesBackWhenItsWindowIsActivated()
+{
+    Runtime runtime;
+    RecordingForm form(runtime);
+    form.Show();
+    QPointer<QMessageBox> box;
+    bool minimized = false;
+    bool back = false;
+    whenTrue(
+        &form.window(),
+        [&] { return box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+        [&] {
+            box->showMinimized();
+            minimized = box->isMinimized();
+            // The window it blocks takes no click (sent through the platform,
+            // where Qt blocks it), but the window manager, or the platform on
+            // a press, activates it.
+            QTest::mouseClick(form.window().windowHandle(), Qt::LeftButton, {}, InControl0);
+            form.window().activateWindow();
+            whenTrue(
+                box, [&] { return !box->isMinimized() && box->isActiveWindow(); },
+                [&] {
+                    back = true;
+                    box->button(QMessageBox::No)->click();
+                });
+            // Ends the question even when it never comes back.
+            QTimer::singleShot(5000, box, [&] { box->button(QMessageBox::Yes)->click(); });
+        });
+    const auto result = runtime.msgBox(form, QStringLiteral("?"), msgbox::YesNo, QString());
+    QVERIFY(minimized);
+    QVERIFY(back);
+    QCOMPARE(int(result), int(msgbox::No));
+    QCOMPARE(form.log, Log{});
 }
 
 void TestLayer::bitBltCopiesPixelsAndClips()

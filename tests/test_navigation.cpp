@@ -314,6 +314,8 @@ void TestNavigation::stateTable()
     if (answerer) {
         QCOMPARE(answerer->seen().title, form.caption());
         QVERIFY(answerer->seen().noPreselected);
+        // The menu's and a viewer's question each belong to the window that asked.
+        QCOMPARE(answerer->seen().parent, &form.window());
     }
     QCOMPARE(shown(p), to);
     QCOMPARE(p.runtime.ended(), ended);

@@ -50,6 +50,9 @@ void QuestionAnswerer::answer(QMessageBox *box)
         static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::No);
     seen_.noOnEscape = box->escapeButton() == box->button(QMessageBox::No);
     seen_.applicationModal = box->windowModality() == Qt::ApplicationModal;
+    seen_.parent = box->parentWidget();
+    seen_.width = box->width();
+    seen_.geometry = box->geometry();
     ++answered_;
     QTest::mouseClick(button, Qt::LeftButton);
 }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -23,6 +24,9 @@ struct Question {
     bool noPreselected = false;
     bool noOnEscape = false;
     bool applicationModal = false;
+    const QWidget *parent = nullptr; // the window it belongs to
+    int width = 0;
+    QRect geometry; // on the screen, without the frame
 };
 
 // Answers the next message box that becomes the active modal widget by

@@ -1,0 +1,47 @@
+#pragma once
+
+// The pointing hand over the buttons, built as an ARGB cursor: Qt's Wayland
+// plugin can upload only an image with colours, not a bitmap with a mask.
+
+#include <QCursor>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quilox {
+
+// A monochrome cursor picture drawn for screens of one device pixel ratio:
+// an XBM picture (1 = black) and mask (1 = opaque), the hotspot written into
+// the picture in its own pixels.
+struct CursorArt {
+    QString picture;
+    QString mask;
+    int scale;
+};
+
+// Black where picture and mask are set, white where only the mask is,
+// transparent elsewhere; the hotspot in logical pixels.
+QCursor argbCursor(const CursorArt &art);
+
+// One cursor drawn at several scales; each is decoded the first time a
+// window of its scale asks for it.
+class ScaledCursor {
+public:
+    // Art whose picture is not embedded is left out; the first entry must be.
+    explicit ScaledCursor(const std::vector<CursorArt> &arts);
+
+    // The drawing for a window of this device pixel ratio: the smallest
+    // scale that covers it, else the largest there is. The reference stays
+    // valid for the object's lifetime, so it can serve as a key.
+    const QCursor &forRatio(qreal devicePixelRatio) const;
+
+private:
+    struct Entry {
+        CursorArt art;
+        mutable std::optional<QCursor> cursor;
+    };
+    std::vector<Entry> entries_;
+};
+
+} // namespace quilox
