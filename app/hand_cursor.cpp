@@ -1,6 +1,7 @@
 #include "app/hand_cursor.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@ namespace {
 
 // A window's ratio may come out a hair above a whole number.
 constexpr qreal RatioTolerance = 0.01;
+constexpr QStringView XcbPlatform = u"xcb";
 
 // The hotspot is written into the XBM picture itself.
 QPoint xbmHotspot(const QString &resource)
@@ -54,7 +56,12 @@ QCursor argbCursor(const CursorArt &art)
     }
     QPixmap pixmap = QPixmap::fromImage(argb);
     pixmap.setDevicePixelRatio(art.scale);
-    const QPoint hot = xbmHotspot(art.picture) / art.scale;
+    // Qt's xcb plugin hands the hotspot to the X server as it is, in the
+    // picture's own pixels; the others take it in logical pixels and scale
+    // it with the picture.
+    const QPoint hot = QGuiApplication::platformName() == XcbPlatform
+                           ? xbmHotspot(art.picture)
+                           : xbmHotspot(art.picture) / art.scale;
     return QCursor(pixmap, hot.x(), hot.y());
 }
 

@@ -21,7 +21,7 @@ struct CursorArt {
 };
 
 // Black where picture and mask are set, white where only the mask is,
-// transparent elsewhere; the hotspot in logical pixels.
+// transparent elsewhere; the pixmap carries the art's scale as its ratio.
 QCursor argbCursor(const CursorArt &art);
 
 // One cursor drawn at several scales; each is decoded the first time a

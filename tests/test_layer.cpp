@@ -127,9 +127,12 @@ bool isSet(const QImage &image, int x, int y)
     return qGray(image.pixel(x, y)) < 128;
 }
 
-// Writes a monochrome picture as an XBM file, hotspot included.
+// Writes a monochrome picture as an XBM file, hotspot included, a dozen
+// bytes a line as Qt's reader expects.
 void writeXbm(const QString &path, const QImage &picture, QPoint hot)
 {
+    constexpr int BytesPerLine = 12;
+    int written = 0;
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QByteArray text = QStringLiteral("#define f_width %1\n#define f_height %2\n"
@@ -146,7 +149,8 @@ void writeXbm(const QString &path, const QImage &picture, QPoint hot)
             for (int bit = 0; bit < 8 && x + bit < picture.width(); ++bit)
                 if (isSet(picture, x + bit, y))
                     byte |= 1 << bit;
-            text += QByteArray("0x") + QByteArray::number(byte, 16).rightJustified(2, '0') + ",";
+            text += QByteArray("0x") + QByteArray::number(byte, 16).rightJustified(2, '0') +
+                    (++written % BytesPerLine ? ", " : ",\n");
         }
     text += "};\n";
     QCOMPARE(file.write(text), text.size());
@@ -164,9 +168,15 @@ struct DoubledHand {
         const QImage mask(QString::fromLatin1(defs::HandCursorMaskResource));
         art = {dir.filePath(QStringLiteral("hand2.xbm")),
                dir.filePath(QStringLiteral("hand2_mask.xbm")), 2};
-        writeXbm(art.picture, picture.scaled(picture.size() * 2), defs::HandCursorHotspotPx * 2);
-        writeXbm(art.mask, mask.scaled(mask.size() * 2), defs::HandCursorHotspotPx * 2);
-        ok = QImage(art.picture).size() == defs::HandCursor2xSizePx;
+        const QImage picture2 = picture.scaled(picture.size() * 2);
+        const QImage mask2 = mask.scaled(mask.size() * 2);
+        writeXbm(art.picture, picture2, defs::HandCursorHotspotPx * 2);
+        writeXbm(art.mask, mask2, defs::HandCursorHotspotPx * 2);
+        const auto sameBits = [](const QImage &a, const QImage &b) {
+            return a.convertToFormat(QImage::Format_Mono) == b.convertToFormat(QImage::Format_Mono);
+        };
+        ok = QImage(art.picture).size() == defs::HandCursor2xSizePx &&
+             sameBits(QImage(art.picture), picture2) && sameBits(QImage(art.mask), mask2);
     }
 };
 
