@@ -62,6 +62,31 @@ void makeRoomForCaption(QMessageBox &box, const QString &caption)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The message box, placed with its frame centred over its owner's frame.
+// Qt's own placement centres the client areas and then lifts the box by a
+// frame height, and it runs before the box sizes itself to its text.
+class QuestionBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // takes its final size
+        const QWidget *owner = parentWidget();
+        if (!owner || !owner->isVisible())
+            return;
+        // Not framed yet: the window manager gives it a frame like its
+        // owner's. Placed by its client area, which is what Qt knows now.
+        const QRect ownerFrame = owner->frameGeometry();
+        const QPoint inset = owner->geometry().topLeft() - ownerFrame.topLeft();
+        const QSize frame = size() + ownerFrame.size() - owner->size();
+        const QPoint frameTopLeft(ownerFrame.x() + (ownerFrame.width() - frame.width()) / 2,
+                                  ownerFrame.y() + (ownerFrame.height() - frame.height()) / 2);
+        setGeometry(QRect(frameTopLeft + inset, size()));
+    }
+};
+
 } // namespace
 
 Runtime::Runtime(const std::vector<CursorArt> &handArt)
@@ -122,7 +147,7 @@ std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t st
         return msgbox::No;
     const bool yesNo = (style & msgbox::ButtonMask) == msgbox::YesNo;
     // Owned by the asking window: transient for it and centred over it.
-    QMessageBox box((style & msgbox::IconMask) == msgbox::Question ? QMessageBox::Question
+    QuestionBox box((style & msgbox::IconMask) == msgbox::Question ? QMessageBox::Question
                                                                    : QMessageBox::NoIcon,
                     title, prompt, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     &owner.window());

@@ -21,8 +21,6 @@ readonly VIEWER_MENU="60 20 11 391" VIEWER_BACK="61 20 236 391" VIEWER_NEXT="60 
 readonly VIEWER_QUIT="60 20 531 391"
 readonly PAGE_ABOVE_BAR="600 390 0 0" MENU_LEFT_PAGE="330 420 0 0" WHOLE="600 420 0 0"
 
-ok() { echo "ok: $*"; }
-
 # Pixels of a rectangle that differ beyond FUZZ between a screenshot of the
 # client area and a reference picture, as per mille of the rectangle.
 diff_permille() {
@@ -112,41 +110,24 @@ click_close_box() {
     xdotool mousemove --sync $((x + w - r - t / 2)) $((y + t / 2)) click 1
 }
 
-the_question() {
-    local pid="$1" windows
-    windows=$(app_windows "$pid" DIALOG)
-    [ -n "$windows" ] && echo "$windows"
+# Openbox draws the caption in its default title font, sans 8 pt bold (the
+# Japanese glyphs from Noto Sans CJK), beside the window icon and three
+# buttons; each takes about the title bar's height, and one more goes to the
+# padding. The whole caption shows only if the frame has room for all of it.
+caption_fits() {
+    local q="$1" l r t b x y w h need font
+    font=$(fc-match -f '%{file}' 'sans:bold:lang=ja')
+    need=$(convert -density 96 -font "$font" -pointsize 8 label:"$CAPTION" -format %w info:)
+    read -r l r t b < <(frame_extents "$q")
+    read -r x y w h < <(frame_geometry "$q")
+    [ $((w - 5 * t)) -ge "$need" ] ||
+        fail "a ${w} px wide question has no room for its ${need} px caption in the title bar"
 }
-
-# A question appears with the caption as its title; ANSWER is yes or no.
-answer_question() {
-    local pid="$1" answer="$2" shot="$3" q x y w h
-    wait_until 5 the_question "$pid" || fail "no question appeared"
-    q=$(the_question "$pid")
-    [ "$(window_title "$q")" = "$CAPTION" ] || fail "question title is '$(window_title "$q")'"
-    sleep 0.3
-    grab_frame "$q" "$shots/$shot"
-    read -r x y w h < <(client_geometry "$q")
-    # QMessageBox puts はい on the left, いいえ on the right of its button row.
-    local bx=$((w * 27 / 100))
-    [ "$answer" = yes ] || bx=$((w * 72 / 100))
-    xdotool mousemove --sync $((x + bx)) $((y + h - 24)) click 1
-    ok "question titled $CAPTION answered $answer"
-}
+QUESTION_CHECK=caption_fits
 
 no_question_for() {
     sleep "$SETTLE_S"
     [ -z "$(app_windows "$1" DIALOG)" ] || fail "$2"
-}
-
-process_gone() { ! kill -0 "$1" 2>/dev/null; }
-
-expect_exit_zero() {
-    local pid="$1" status=0
-    wait_until 10 process_gone "$pid" || fail "the program did not end"
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
-    ok "the program ended with status 0"
 }
 
 # Sets pid; the program is a child of this shell, so its status can be read.
@@ -248,17 +229,17 @@ ok "a viewer's close box returns to the menu without a question"
 
 # The menu's close box and Quit ask; No keeps the window; Yes ends with 0.
 click_close_box "$menu"
-answer_question "$pid" no question.png
+answer_question "$pid" no "$shots/question.png" "$menu"
 no_question_for "$pid" "the question stayed after No"
 [ "$(single_window "$pid")" = "$menu" ] || fail "No did not keep the menu"
 ok "the menu's close box asks; No keeps the menu"
 click_rect "$menu" "$MENU_QUIT"
-answer_question "$pid" no question_quit.png
+answer_question "$pid" no "$shots/question_quit.png" "$menu"
 no_question_for "$pid" "the question stayed after No"
 [ "$(single_window "$pid")" = "$menu" ] || fail "No did not keep the menu"
 ok "the menu's Quit asks; No keeps the menu"
 click_close_box "$menu"
-answer_question "$pid" yes question_yes.png
+answer_question "$pid" yes "$shots/question_yes.png" "$menu"
 expect_exit_zero "$pid"
 
 # --- Second run: a click ends the splash at the next tick; a viewer's Quit. ---
@@ -280,13 +261,13 @@ expect_window "$viewer" "system section"
 expect_shows "system page 1" "$viewer" "$art/system_1.jpg" "$PAGE_ABOVE_BAR"
 grab_frame "$viewer" "$shots/system_1.png"
 click_rect "$viewer" "$VIEWER_QUIT"
-answer_question "$pid" no question_viewer.png
+answer_question "$pid" no "$shots/question_viewer.png" "$viewer"
 no_question_for "$pid" "the question stayed after No"
 [ "$(single_window "$pid")" = "$viewer" ] || fail "No did not keep the viewer"
 expect_shows "system page 1 after No" "$viewer" "$art/system_1.jpg" "$PAGE_ABOVE_BAR"
 ok "a viewer's Quit asks; No keeps the viewer"
 click_rect "$viewer" "$VIEWER_QUIT"
-answer_question "$pid" yes question_viewer_yes.png
+answer_question "$pid" yes "$shots/question_viewer_yes.png" "$viewer"
 expect_exit_zero "$pid"
 
 # --- Third run: a press held while the splash goes is no click on the menu. ---
@@ -308,7 +289,7 @@ viewer=$(wait_new_window "$pid" "$menu")
 expect_shows "page 1 after the stray release" "$viewer" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
 ok "a press held through the splash clicks nothing; the next click opens the section"
 click_rect "$viewer" "$VIEWER_QUIT"
-answer_question "$pid" yes question_after_stray.png
+answer_question "$pid" yes "$shots/question_after_stray.png" "$viewer"
 expect_exit_zero "$pid"
 
 echo "end-to-end suite passed"

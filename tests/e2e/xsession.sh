@@ -25,11 +25,12 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a display number of its own choosing, then openbox with the
-# stock theme pinned, and waits until the window manager is up.
+# Starts Xvfb on a display number of its own choosing, then the window
+# manager (openbox with the stock theme pinned, unless another is named), and
+# waits until the window manager is up.
 x_start() {
-    local tool
-    for tool in Xvfb openbox xdotool xprop xwininfo wmctrl import convert compare; do
+    local wm="${1:-openbox}" tool
+    for tool in Xvfb "$wm" xdotool xprop xwininfo wmctrl import convert compare; do
         command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
     done
     x_work="$(mktemp -d)"
@@ -44,6 +45,12 @@ x_start() {
     read -r -t 20 display <"$fifo" || fail "Xvfb did not start: $(cat "$x_work/xvfb.log")"
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    if [ "$wm" != openbox ]; then
+        "$wm" --sm-disable >"$x_work/wm.log" 2>&1 &
+        x_pids+=($!)
+        wait_until 20 wmctrl -m || fail "$wm did not start"
+        return
+    fi
     cat >"$x_work/rc.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -134,4 +141,63 @@ pointer_to() {
 click_at() {
     pointer_to "$@"
     xdotool click 1
+}
+
+ok() { echo "ok: $*"; }
+
+the_question() {
+    local pid="$1" windows
+    windows=$(app_windows "$pid" DIALOG)
+    [ -n "$windows" ] && echo "$windows"
+}
+
+# The question's frame centred over its owner's frame, within a pixel or two.
+readonly CENTRING_TOLERANCE_PX=2
+centred_over() {
+    local qx qy qw qh ox oy ow oh
+    read -r qx qy qw qh < <(frame_geometry "$1")
+    read -r ox oy ow oh < <(frame_geometry "$2")
+    local dx=$((2 * qx + qw - 2 * ox - ow)) dy=$((2 * qy + qh - 2 * oy - oh))
+    [ "${dx#-}" -le $((2 * CENTRING_TOLERANCE_PX)) ] && [ "${dy#-}" -le $((2 * CENTRING_TOLERANCE_PX)) ]
+}
+
+# question_belongs_to QUESTION OWNER: transient for the window that asked, and
+# centred over it.
+question_belongs_to() {
+    local q="$1" owner="$2" transient
+    transient=$(xprop -id "$q" WM_TRANSIENT_FOR | sed -n 's/.*# *//p')
+    [ -n "$transient" ] && [ "$((transient))" -eq "$owner" ] ||
+        fail "the question is transient for '${transient:-nothing}', not for $(printf 0x%x "$owner")"
+    wait_until 5 centred_over "$q" "$owner" ||
+        fail "the question ($(frame_geometry "$q")) is not centred over its window ($(frame_geometry "$owner"))"
+}
+
+# A question appears over OWNER with the caption as its title and is answered
+# by a click; ANSWER is yes or no.
+answer_question() {
+    local pid="$1" answer="$2" shot="$3" owner="$4" q x y w h
+    wait_until 5 the_question "$pid" || fail "no question appeared"
+    q=$(the_question "$pid")
+    [ "$(window_title "$q")" = "$CAPTION" ] || fail "question title is '$(window_title "$q")'"
+    question_belongs_to "$q" "$owner"
+    [ -z "${QUESTION_CHECK:-}" ] || "$QUESTION_CHECK" "$q"
+    sleep 0.3
+    grab_frame "$q" "$shot"
+    read -r x y w h < <(client_geometry "$q")
+    # QMessageBox puts its buttons at the right of its button row, はい to the
+    # left of いいえ; these are their centres from the right edge.
+    local bx=$((w - 138))
+    [ "$answer" = yes ] || bx=$((w - 53))
+    xdotool mousemove --sync $((x + bx)) $((y + h - 24)) click 1
+    ok "question titled $CAPTION over $(printf 0x%x "$owner") answered $answer"
+}
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+expect_exit_zero() {
+    local pid="$1" status=0
+    wait_until 10 process_gone "$pid" || fail "the program did not end"
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    ok "the program ended with status 0"
 }

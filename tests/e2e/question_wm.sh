@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The quit question under another window manager: transient for the window
+# that asked and centred over it, for the menu's question and a viewer's.
+# Usage: question_wm.sh PROGRAM WINDOW_MANAGER SHOTS_DIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/xsession.sh"
+
+program="$1" wm="$2" shots="$3"
+mkdir -p "$shots"
+# Centres of the menu's Quit and Character entry and of a viewer's Quit.
+readonly MENU_QUIT_AT="561 401" ENTRY_CHARACTER_AT="443 72" VIEWER_QUIT_AT="561 401"
+
+only_window() {
+    local w
+    w=$(app_windows "$pid" NORMAL)
+    [ -n "$w" ] && [ "$(wc -w <<<"$w")" -eq 1 ] && [ "$w" != "${1:-}" ] && echo "$w"
+}
+
+x_start "$wm"
+ok "X server $DISPLAY with $wm"
+"$program" >"$x_work/program.log" 2>&1 &
+pid=$!
+x_pids+=("$pid")
+
+wait_until 20 only_window || fail "no window appeared"
+splash=$(only_window)
+pointer_to "$splash" 300 200
+xdotool click 1
+wait_until 10 only_window "$splash" || fail "no menu after a click on the splash"
+menu=$(only_window "$splash")
+
+# shellcheck disable=SC2086
+click_at "$menu" $MENU_QUIT_AT
+answer_question "$pid" no "$shots/question_$wm.png" "$menu"
+sleep 0.5
+[ "$(only_window)" = "$menu" ] || fail "No did not keep the menu"
+
+# shellcheck disable=SC2086
+click_at "$menu" $ENTRY_CHARACTER_AT
+wait_until 10 only_window "$menu" || fail "the Character entry opened no section"
+viewer=$(only_window "$menu")
+# shellcheck disable=SC2086
+click_at "$viewer" $VIEWER_QUIT_AT
+answer_question "$pid" yes "$shots/question_viewer_$wm.png" "$viewer"
+expect_exit_zero "$pid"
+echo "the question belongs to its window under $wm"
