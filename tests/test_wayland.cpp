@@ -1,0 +1,124 @@
+// The program on a real Wayland compositor through Qt's Wayland plugin, driven
+// from inside: every screen shows, the hand pointer is uploaded over the
+// buttons, the hourglass covers a page turn, the question opens over the menu
+// and はい ends the program with status 0, and the platform warns of nothing.
+// It skips on any other platform; tests/e2e/wayland.sh runs it on weston.
+
+#include "app/program.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWindow>
+
+using namespace quilox;
+using namespace quilox::test;
+using defs::MenuButton;
+using defs::ViewerButton;
+
+namespace {
+
+constexpr int GiveUpAfterMs = 30000;
+
+// Shown and mapped by the compositor.
+bool onScreen(Form &form)
+{
+    const QWindow *window = form.window().windowHandle();
+    return form.isVisible() && window && window->isExposed();
+}
+
+// The hand the window shows now: an ARGB picture, which the plugin can upload.
+bool showsHand(Form &form)
+{
+    const QCursor cursor = form.window().windowHandle()->cursor();
+    return cursor.shape() == Qt::BitmapCursor && !cursor.pixmap().isNull() &&
+           cursor.pixmap().hasAlphaChannel() && cursor.hotSpot() == defs::HandCursorHotspotPx;
+}
+
+} // namespace
+
+class TestWayland : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tourAndQuit();
+};
+
+void TestWayland::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland"))
+        QSKIP("needs a Wayland compositor and QT_QPA_PLATFORM=wayland");
+}
+
+void TestWayland::tourAndQuit()
+{
+    // Any warning, from the plugin or from Qt, fails the run.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    Program p;
+    QuestionAnswerer yes(QMessageBox::Yes);
+    QStringList seen;
+    bool handOnMenu = false;
+    bool handOnViewer = false;
+    bool hourglassDuringTurn = false;
+    bool gaveUp = false;
+
+    p.runtime.setYieldObserver([&] {
+        if (p.Form2.isLoaded() && QGuiApplication::overrideCursor() &&
+            QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            hourglassDuringTurn = true;
+    });
+    QTimer::singleShot(GiveUpAfterMs, &p.Form1.window(), [&] {
+        gaveUp = true;
+        p.runtime.end();
+    });
+    whenTrue(
+        &p.Form0.window(), [&] { return onScreen(p.Form0); },
+        [&] {
+            seen << QStringLiteral("splash");
+            click(p.Form0, QPoint(300, 200));
+        });
+    whenTrue(
+        &p.Form1.window(), [&] { return onScreen(p.Form1) && !p.Form0.isLoaded(); },
+        [&] {
+            seen << QStringLiteral("menu");
+            moveTo(p.Form1, on(MenuButton::Character));
+            handOnMenu = showsHand(p.Form1);
+            click(p.Form1, on(MenuButton::Character));
+        });
+    whenTrue(
+        &p.Form2.window(), [&] { return onScreen(p.Form2) && p.Form2.acceptsInput(); },
+        [&] {
+            seen << QStringLiteral("character");
+            moveTo(p.Form2, on(ViewerButton::Next));
+            handOnViewer = showsHand(p.Form2);
+            click(p.Form2, on(ViewerButton::Next));
+            seen << QStringLiteral("page %1").arg(p.Form2.currentPage());
+            // The close box returns to the menu, which then asks to quit.
+            closeBox(p.Form2);
+            whenTrue(
+                &p.Form1.window(), [&] { return onScreen(p.Form1) && p.Form1.acceptsInput(); },
+                [&] {
+                    seen << QStringLiteral("menu again");
+                    click(p.Form1, on(MenuButton::Quit));
+                });
+        });
+
+    const int status = p.run();
+    QVERIFY(!gaveUp);
+    QCOMPARE(status, 0);
+    QCOMPARE(seen, (QStringList{QStringLiteral("splash"), QStringLiteral("menu"),
+                                QStringLiteral("character"), QStringLiteral("page 2"),
+                                QStringLiteral("menu again")}));
+    QVERIFY(handOnMenu);
+    QVERIFY(handOnViewer);
+    QVERIFY(hourglassDuringTurn);
+    QCOMPARE(yes.answered(), 1);
+    QCOMPARE(yes.seen().parent, &p.Form1.window());
+    QCOMPARE(yes.seen().title, defs::Caption.toString());
+}
+
+QTEST_MAIN(TestWayland)
+#include "test_wayland.moc"
