@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -62,6 +63,8 @@ void makeRoomForCaption(QMessageBox &box, const QString &caption)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+} // namespace
+
 // The message box, placed with its frame centred over its owner's frame.
 // Qt's own placement centres the client areas and then lifts the box by a
 // frame height, and it runs before the box sizes itself to its text.
@@ -69,7 +72,31 @@ class QuestionBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // Back in front of the windows it blocks, and active.
+    void comeBack()
+    {
+        if (!isVisible())
+            return;
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    }
+
 protected:
+    // A window manager that minimizes the box alone (metacity, and openbox
+    // when the box has no owner) leaves a window that ignores every click,
+    // since Qt gives a blocked window no mouse input at all; the box comes
+    // straight back. Minimized together with its owner it stays down.
+    void changeEvent(QEvent *event) override
+    {
+        QMessageBox::changeEvent(event);
+        const QWidget *owner = parentWidget();
+        if (event->type() == QEvent::WindowStateChange && isMinimized() && owner &&
+            owner->isVisible() && !owner->isMinimized())
+            QTimer::singleShot(0, this, &QuestionBox::comeBack);
+    }
+
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // takes its final size
@@ -86,8 +113,6 @@ protected:
         setGeometry(QRect(frameTopLeft + inset, size()));
     }
 };
-
-} // namespace
 
 Runtime::Runtime(const std::vector<CursorArt> &handArt)
     : handCursor_(handArt), windowIcon_(QString::fromLatin1(defs::IconResource))
@@ -166,7 +191,7 @@ std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t st
     const bool busy = overrideCursorSet_;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    QMessageBox *const outer = std::exchange(question_, &box);
+    QuestionBox *const outer = std::exchange(question_, &box);
     box.exec();
     question_ = outer;
     if (busy)
@@ -179,12 +204,8 @@ std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t st
 
 void Runtime::blockedWindowActivated()
 {
-    if (!question_ || !question_->isVisible())
-        return;
-    if (question_->isMinimized())
-        question_->showNormal();
-    question_->raise();
-    question_->activateWindow();
+    if (question_)
+        question_->comeBack();
 }
 
 void Runtime::setScreenMousePointer(MousePointer pointer)

@@ -15,11 +15,11 @@
 #include <vector>
 
 class QEventLoop;
-class QMessageBox;
 
 namespace quilox {
 
 class Form;
+class QuestionBox;
 
 enum class MousePointer : std::int16_t { Default = 0, Hourglass = 11, Custom = 99 };
 
@@ -124,7 +124,7 @@ private:
     bool mainRunning_ = false;
     int exitStatus_ = 0;
     QSize frameExtent_{0, 0};
-    QMessageBox *question_ = nullptr;
+    QuestionBox *question_ = nullptr;
     ScaledCursor handCursor_;
     QCursor arrowCursor_{Qt::ArrowCursor};
     QCursor waitCursor_{Qt::WaitCursor};

@@ -208,6 +208,21 @@ QString cursorMismatch(const QCursor &cursor, const CursorArt &art)
     return {};
 }
 
+// Counts the activations of a window.
+class ActivationSpy final : public QObject {
+public:
+    explicit ActivationSpy(QWidget &window) { window.installEventFilter(this); }
+    int activations = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++activations;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestLayer : public QObject {
@@ -239,7 +254,8 @@ private slots:
     void timersStopWhenTheFormUnloads();
     void question_data();
     void question();
-    void questionComesBackWhenItsWindowIsActivated();
+    void questionComesBackToTheFront_data();
+    void questionComesBackToTheFront();
     void bitBltCopiesPixelsAndClips();
     void hiddenControlKeepsItsPicture();
     void fitClientArea_data();
@@ -733,27 +749,54 @@ void TestLayer::question()
              qPrintable(QStringLiteral("%1 px wide").arg(q.width)));
 }
 
-void TestLayer::questionComesBackWhenItsWindowIsActivated()
+void TestLayer::questionComesBackToTheFront_data()
 {
+    QTest::addColumn<bool>("minimize");
+    QTest::addColumn<bool>("activateBlocked");
+    // A window manager that minimizes the box alone leaves its window
+    // ignoring every click; the box comes straight back.
+    QTest::newRow("minimized alone") << true << false;
+    // Gone behind: a click on the blocked window, or choosing it in the task
+    // list, activates it (the platform asks for that on a press).
+    QTest::newRow("its window activated") << false << true;
+    QTest::newRow("minimized, then its window activated") << true << true;
+}
+
+void TestLayer::questionComesBackToTheFront()
+{
+    QFETCH(bool, minimize);
+    QFETCH(bool, activateBlocked);
     Runtime runtime;
     RecordingForm form(runtime);
     form.Show();
     QPointer<QMessageBox> box;
-    bool minimized = false;
+    bool wentAway = false;
     bool back = false;
+    int activationsBefore = 0;
+    const ActivationSpy spy(form.window());
     whenTrue(
         &form.window(),
-        [&] { return box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
         [&] {
-            box->showMinimized();
-            minimized = box->isMinimized();
-            // The window it blocks takes no click (sent through the platform,
-            // where Qt blocks it), but the window manager, or the platform on
-            // a press, activates it.
-            QTest::mouseClick(form.window().windowHandle(), Qt::LeftButton, {}, InControl0);
-            form.window().activateWindow();
+            box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return box && box->isActiveWindow();
+        },
+        [&] {
+            if (minimize) {
+                box->showMinimized();
+                wentAway = box->isMinimized();
+            }
+            if (activateBlocked) {
+                // Qt gives the blocked window no click, sent through the
+                // platform as a real one is.
+                QTest::mouseClick(form.window().windowHandle(), Qt::LeftButton, {}, InControl0);
+                activationsBefore = spy.activations;
+                form.window().activateWindow();
+                whenTrue(
+                    &form.window(), [&] { return spy.activations > activationsBefore; },
+                    [&] { wentAway = true; });
+            }
             whenTrue(
-                box, [&] { return !box->isMinimized() && box->isActiveWindow(); },
+                box, [&] { return wentAway && !box->isMinimized() && box->isActiveWindow(); },
                 [&] {
                     back = true;
                     box->button(QMessageBox::No)->click();
@@ -762,7 +805,7 @@ void TestLayer::questionComesBackWhenItsWindowIsActivated()
             QTimer::singleShot(5000, box, [&] { box->button(QMessageBox::Yes)->click(); });
         });
     const auto result = runtime.msgBox(form, QStringLiteral("?"), msgbox::YesNo, QString());
-    QVERIFY(minimized);
+    QVERIFY(wentAway);
     QVERIFY(back);
     QCOMPARE(int(result), int(msgbox::No));
     QCOMPARE(form.log, Log{});

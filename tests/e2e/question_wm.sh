@@ -32,6 +32,20 @@ menu=$(only_window "$splash")
 
 # shellcheck disable=SC2086
 click_at "$menu" $MENU_QUIT_AT
+# Minimized alone (metacity does that, and gives the box no taskbar entry),
+# the question would leave the menu ignoring every click: it comes back.
+wait_until 5 the_question "$pid" || fail "no question appeared"
+q=$(the_question "$pid")
+xprop -spy -id "$q" WM_STATE >"$x_work/question_state" 2>/dev/null &
+x_pids+=($!)
+sleep 0.3
+xdotool windowminimize "$q"
+window_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
+came_back() {
+    grep -q 'window state: Iconic' "$x_work/question_state" && [ "$(window_state "$q")" = Normal ]
+}
+wait_until 5 came_back || fail "the question, minimized, is $(window_state "$q")"
+ok "the question, minimized, comes back"
 answer_question "$pid" no "$shots/question_$wm.png" "$menu"
 sleep 0.5
 [ "$(only_window)" = "$menu" ] || fail "No did not keep the menu"
