@@ -22,8 +22,8 @@ namespace {
 
 constexpr int GiveUpAfterMs = 30000;
 
-// Shown and mapped by the compositor.
-bool onScreen(Form &form)
+// Shown, and mapped by the compositor.
+bool mapped(Form &form)
 {
     const QWindow *window = form.window().windowHandle();
     return form.isVisible() && window && window->isExposed();
@@ -75,13 +75,13 @@ void TestWayland::tourAndQuit()
         p.runtime.end();
     });
     whenTrue(
-        &p.Form0.window(), [&] { return onScreen(p.Form0); },
+        &p.Form0.window(), [&] { return mapped(p.Form0); },
         [&] {
             seen << QStringLiteral("splash");
             click(p.Form0, QPoint(300, 200));
         });
     whenTrue(
-        &p.Form1.window(), [&] { return onScreen(p.Form1) && !p.Form0.isLoaded(); },
+        &p.Form1.window(), [&] { return mapped(p.Form1) && !p.Form0.isLoaded(); },
         [&] {
             seen << QStringLiteral("menu");
             moveTo(p.Form1, on(MenuButton::Character));
@@ -89,7 +89,7 @@ void TestWayland::tourAndQuit()
             click(p.Form1, on(MenuButton::Character));
         });
     whenTrue(
-        &p.Form2.window(), [&] { return onScreen(p.Form2) && p.Form2.acceptsInput(); },
+        &p.Form2.window(), [&] { return mapped(p.Form2) && p.Form2.acceptsInput(); },
         [&] {
             seen << QStringLiteral("character");
             moveTo(p.Form2, on(ViewerButton::Next));
@@ -99,7 +99,7 @@ void TestWayland::tourAndQuit()
             // The close box returns to the menu, which then asks to quit.
             closeBox(p.Form2);
             whenTrue(
-                &p.Form1.window(), [&] { return onScreen(p.Form1) && p.Form1.acceptsInput(); },
+                &p.Form1.window(), [&] { return mapped(p.Form1) && p.Form1.acceptsInput(); },
                 [&] {
                     seen << QStringLiteral("menu again");
                     click(p.Form1, on(MenuButton::Quit));
