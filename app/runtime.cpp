@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
 
 namespace quilox {
 
@@ -84,10 +83,10 @@ public:
     }
 
 protected:
-    // A window manager that minimizes the box alone (metacity, and openbox
-    // when the box has no owner) leaves a window that ignores every click,
-    // since Qt gives a blocked window no mouse input at all; the box comes
-    // straight back. Minimized together with its owner it stays down.
+    // A window manager that minimizes the box by itself (metacity does)
+    // leaves a window that ignores every click, since Qt gives a blocked
+    // window no mouse input at all: the box comes straight back. Minimized
+    // together with its owner (openbox does that) it stays down.
     void changeEvent(QEvent *event) override
     {
         QMessageBox::changeEvent(event);
@@ -142,10 +141,10 @@ void Runtime::end()
     if (ended_)
         return;
     ended_ = true;
-    // A question still open somewhere up the stack goes first, while its
-    // window still shows.
-    if (question_)
-        question_->reject();
+    // Questions still open somewhere up the stack go first, while their
+    // windows still show.
+    for (QuestionBox *question : questions_)
+        question->reject();
     for (Form *form : forms_)
         form->tearDown();
     setScreenMousePointer(MousePointer::Default);
@@ -191,9 +190,9 @@ std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t st
     const bool busy = overrideCursorSet_;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    QuestionBox *const outer = std::exchange(question_, &box);
+    questions_.push_back(&box);
     box.exec();
-    question_ = outer;
+    questions_.pop_back();
     if (busy)
         QGuiApplication::restoreOverrideCursor();
     if (!yesNo)
@@ -204,8 +203,8 @@ std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t st
 
 void Runtime::blockedWindowActivated()
 {
-    if (question_)
-        question_->comeBack();
+    if (!questions_.empty())
+        questions_.back()->comeBack();
 }
 
 void Runtime::setScreenMousePointer(MousePointer pointer)

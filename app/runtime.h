@@ -124,7 +124,7 @@ private:
     bool mainRunning_ = false;
     int exitStatus_ = 0;
     QSize frameExtent_{0, 0};
-    QuestionBox *question_ = nullptr;
+    std::vector<QuestionBox *> questions_; // open, innermost last
     ScaledCursor handCursor_;
     QCursor arrowCursor_{Qt::ArrowCursor};
     QCursor waitCursor_{Qt::WaitCursor};
