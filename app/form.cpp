@@ -1,8 +1,10 @@
 #include "app/form.h"
 
+#include "app/accessible_form.h"
 #include "app/form_window.h"
 #include "app/frame.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -126,6 +128,7 @@ void Form::Show(ShowMode mode)
         window_->setWindowModality(Qt::ApplicationModal);
     window_->show();
     window_->activateWindow();
+    accessibility::formShown(*window_);
     if (mode == ShowMode::Modal) {
         const auto generation = generation_;
         runtime_.runLoopUntil([this, generation] { return generation_ != generation; });
@@ -255,6 +258,7 @@ void Form::load()
     }
     pointer_ = MousePointer::Default;
     pending_ = QRegion(QRect(QPoint(0, 0), defs::ClientSizePx));
+    keyboard_.reset();
     const auto generation = generation_;
     Form_Load();
     if (generation == generation_)
@@ -269,6 +273,7 @@ void Form::finishUnload()
     formPressed_ = false;
     releaseQtGrab();
     window_->hide();
+    accessibility::formHidden(*window_);
     window_->setWindowModality(Qt::NonModal);
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
@@ -303,7 +308,9 @@ void Form::invalidate(const QRect &rect)
     if (!loaded_ || rect.isEmpty())
         return;
     pending_ += rect;
-    window_->update(rect);
+    window_->update(keyboard_.repaintArea(rect));
+    keyboard_.areaChanged(rect);
+    accessibility::controlsChanged(*window_);
     updateCursor(lastPointer_);
 }
 
@@ -488,6 +495,43 @@ void Form::frameKnown()
     runtime_.learnFrameExtent(frame);
     if (fitFrame_.isValid())
         FitClientArea();
+}
+
+void Form::setPictureText(const QString &name, const QString &description)
+{
+    pictureName_ = name;
+    pictureDescription_ = description;
+    accessibility::pictureChanged(*window_);
+}
+
+void Form::keyPress(const QKeyEvent &event)
+{
+    if (acceptsInput())
+        keyboard_.keyPress(event.key(), event.modifiers().testFlag(Qt::ShiftModifier));
+}
+
+void Form::keyRelease(const QKeyEvent &event)
+{
+    if (acceptsInput())
+        keyboard_.keyRelease(event.key());
+    else
+        keyboard_.forget();
+}
+
+void Form::wheel(const QWheelEvent &event)
+{
+    keyboard_.wheel(event.angleDelta().y());
+}
+
+void Form::paintFocus(QPainter &painter, const QRect &rect) const
+{
+    if (loaded_)
+        keyboard_.paint(painter, rect);
+}
+
+void Form::focusMoved()
+{
+    accessibility::focusMoved(*window_);
 }
 
 } // namespace quilox

@@ -5,6 +5,7 @@
 
 #include "screen_definitions.h"
 
+#include "app/keyboard.h"
 #include "app/picture_control.h"
 #include "app/runtime.h"
 
@@ -19,7 +20,9 @@
 #include <vector>
 
 class QPainter;
+class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 
 namespace quilox {
 
@@ -105,6 +108,17 @@ public:
     // The control that holds the pointer capture, if any.
     const PictureControl *captureHolder() const;
 
+    // The keyboard focus among the picture buttons, and clicks from keys,
+    // the wheel and screen readers.
+    Keyboard &keyboard() { return keyboard_; }
+    const Keyboard &keyboard() const { return keyboard_; }
+
+    // What the window's picture shows, in words, for screen readers: a name
+    // and the text in reading order. Setting it announces the change.
+    void setPictureText(const QString &name, const QString &description);
+    const QString &pictureName() const { return pictureName_; }
+    const QString &pictureDescription() const { return pictureDescription_; }
+
 protected:
     virtual void Form_Load() {}
     virtual void Form_Unload(std::int16_t &Cancel) { (void)Cancel; }
@@ -128,6 +142,19 @@ protected:
     {
         (void)array, (void)Index, (void)Button, (void)Shift, (void)X, (void)Y;
     }
+    // The button a key (a Qt::Key) or a notch of the wheel stands for here.
+    virtual std::optional<ButtonRef> keyButton(int key)
+    {
+        (void)key;
+        return std::nullopt;
+    }
+    virtual std::optional<ButtonRef> wheelButton(bool down)
+    {
+        (void)down;
+        return std::nullopt;
+    }
+    // Whether the arrow keys move the focus, where they name no button.
+    virtual bool arrowsMoveFocus() const { return false; }
 
 private:
     friend class ControlArray;
@@ -135,6 +162,7 @@ private:
     friend class Timer;
     friend class FormWindow;
     friend class Runtime;
+    friend class Keyboard;
 
     struct Capture {
         ControlArray *array;
@@ -157,6 +185,11 @@ private:
     void mousePress(const QMouseEvent &event);
     void mouseMove(const QMouseEvent &event);
     void mouseRelease(const QMouseEvent &event);
+    void keyPress(const QKeyEvent &event);
+    void keyRelease(const QKeyEvent &event);
+    void wheel(const QWheelEvent &event);
+    void paintFocus(QPainter &painter, const QRect &rect) const;
+    void focusMoved();
     void updateCursor(QPointF pos);
     void releaseQtGrab();
     void frameKnown();
@@ -182,6 +215,9 @@ private:
     std::uint64_t generation_ = 0;
     MousePointer pointer_ = MousePointer::Default;
     QPointF lastPointer_{-1, -1};
+    Keyboard keyboard_{*this};
+    QString pictureName_;
+    QString pictureDescription_;
 };
 
 } // namespace quilox

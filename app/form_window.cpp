@@ -1,10 +1,13 @@
 #include "app/form_window.h"
 
+#include "app/accessible_form.h"
 #include "app/form.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace quilox {
 
@@ -19,6 +22,34 @@ FormWindow::FormWindow(Form &form, bool minimizeBox)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    accessibility::install();
+}
+
+bool FormWindow::focusNextPrevChild(bool next)
+{
+    (void)next;
+    return false;
+}
+
+void FormWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Shortcuts with Ctrl, Alt or Meta are the desktop's, not the buttons'.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        event->ignore();
+        return;
+    }
+    form_.keyPress(*event);
+}
+
+void FormWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    form_.keyRelease(*event);
+}
+
+void FormWindow::wheelEvent(QWheelEvent *event)
+{
+    form_.wheel(*event);
 }
 
 bool FormWindow::event(QEvent *event)
@@ -27,6 +58,15 @@ bool FormWindow::event(QEvent *event)
     // input; a click on it, or choosing it in the task list, activates it.
     if (event->type() == QEvent::WindowActivate)
         form_.runtime().blockedWindowActivated();
+    // Tab moves the focus among the form's picture buttons, which are no
+    // widgets: Qt's own focus chain must not take it first.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -34,6 +74,7 @@ void FormWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     form_.paint(painter, event->rect());
+    form_.paintFocus(painter, event->rect());
 }
 
 void FormWindow::mousePressEvent(QMouseEvent *event)

@@ -53,6 +53,7 @@ public:
     PictureControl(Form &form, const defs::ControlDef &def);
 
     std::int16_t index() const { return index_; }
+    const defs::ControlDef &definition() const { return def_; }
 
     bool visible() const { return visible_; }
     void setVisible(bool visible);

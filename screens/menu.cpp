@@ -2,6 +2,8 @@
 
 #include "screens/picture_button.h"
 
+#include "app/picture_text.h"
+
 namespace quilox {
 
 using defs::MenuButton;
@@ -18,6 +20,7 @@ void Menu::Form_Load()
     for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
         Picture1[defs::index(b)].move(defs::menuButton(b).loadPosPx);
     Picture1[defs::index(MenuButton::Hidden)].setVisible(false);
+    setPictureText(caption(), pictureText(defs::MenuArtwork));
     runtime().setScreenMousePointer(MousePointer::Default);
 }
 
@@ -49,6 +52,21 @@ void Menu::controlMouseUp(ControlArray &, std::int16_t Index, std::int16_t, std:
 {
     if (PictureButton::MouseUp(Picture1[Index], *this))
         click(Index);
+}
+
+// The artwork numbers the entries 1 and 2.
+std::optional<ButtonRef> Menu::keyButton(int key)
+{
+    switch (key) {
+    case Qt::Key_1:
+        return ButtonRef{&Picture1, defs::index(MenuButton::Character)};
+    case Qt::Key_2:
+        return ButtonRef{&Picture1, defs::index(MenuButton::System)};
+    case Qt::Key_Escape:
+        return ButtonRef{&Picture1, defs::index(MenuButton::Quit)};
+    default:
+        return std::nullopt;
+    }
 }
 
 void Menu::click(std::int16_t Index)

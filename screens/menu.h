@@ -22,6 +22,8 @@ protected:
                           std::int16_t Shift, float X, float Y) override;
     void controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t Button,
                         std::int16_t Shift, float X, float Y) override;
+    std::optional<ButtonRef> keyButton(int key) override;
+    bool arrowsMoveFocus() const override { return true; }
 
 private:
     void click(std::int16_t Index);

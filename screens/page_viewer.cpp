@@ -2,6 +2,8 @@
 
 #include "screens/picture_button.h"
 
+#include "app/picture_text.h"
+
 #include <array>
 
 namespace quilox {
@@ -95,7 +97,18 @@ bool PageViewer::TurnPage(Effect effect)
     Picture2[defs::index(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
     for (PictureControl &button : Picture2)
         button.setEnabled(true);
+    describePage();
     return true;
+}
+
+void PageViewer::describePage()
+{
+    const defs::MenuButton entry = section_ == defs::Section::Character
+                                       ? defs::MenuButton::Character
+                                       : defs::MenuButton::System;
+    setPictureText(
+        pageName(pictureText(defs::menuButton(entry).picture).trimmed(), CurrentPage, LastPage),
+        pictureText(defs::pageControlsOf(section_)[CurrentPage - 1].picture));
 }
 
 void PageViewer::ResetButtons()
@@ -132,6 +145,31 @@ void PageViewer::controlMouseUp(ControlArray &array, std::int16_t Index, std::in
 {
     if (&array == &Picture2 && PictureButton::MouseUp(Picture2[Index], *this))
         click(Index);
+}
+
+std::optional<ButtonRef> PageViewer::keyButton(int key)
+{
+    switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        return ButtonRef{&Picture2, defs::index(ViewerButton::Next)};
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_Backspace:
+        return ButtonRef{&Picture2, defs::index(ViewerButton::Back)};
+    case Qt::Key_Escape:
+        return ButtonRef{&Picture2, defs::index(ViewerButton::Menu)};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<ButtonRef> PageViewer::wheelButton(bool down)
+{
+    return ButtonRef{&Picture2, defs::index(down ? ViewerButton::Next : ViewerButton::Back)};
 }
 
 void PageViewer::click(std::int16_t Index)

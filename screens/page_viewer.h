@@ -35,6 +35,8 @@ protected:
                           std::int16_t Shift, float X, float Y) override;
     void controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t Button,
                         std::int16_t Shift, float X, float Y) override;
+    std::optional<ButtonRef> keyButton(int key) override;
+    std::optional<ButtonRef> wheelButton(bool down) override;
 
 private:
     // Each returns false when the viewer went away during one of its yields;
@@ -42,6 +44,7 @@ private:
     bool LoadPage(const std::int16_t &page);
     bool TurnPage(Effect effect);
     void ResetButtons();
+    void describePage();
     void click(std::int16_t Index);
     bool copyStrip(int x, int width);
     bool wipe(std::int32_t firstX, std::int32_t step);

@@ -1,5 +1,7 @@
 #include "screens/splash.h"
 
+#include "app/picture_text.h"
+
 namespace quilox {
 
 namespace {
@@ -14,6 +16,7 @@ Splash::Splash(Runtime &runtime) : Form(runtime, defs::SplashScreen), Timer1(*th
 void Splash::Form_Load()
 {
     FitClientArea();
+    setPictureText(caption(), pictureText(defs::SplashArtwork));
     SkipFlag = 0;
     Countdown = TicksBeforeClose;
     Timer1.setInterval(TickIntervalMs);

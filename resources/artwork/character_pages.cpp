@@ -102,6 +102,11 @@ const std::array<Character, defs::PagesPerSection> &characters()
     return list;
 }
 
+QString numberLabel(int page)
+{
+    return QStringLiteral("No.%1").arg(page, 2, 10, QChar(u'0'));
+}
+
 // Head geometry relative to the portrait box.
 struct HeadGeometry {
     QPointF centre;
@@ -482,8 +487,7 @@ QImage characterPage(int page)
     p.drawRoundedRect(roleTag, 9, 9);
     drawLettering(p, roleTag, Qt::AlignCenter, c.role, roleFont, colour(style::White));
     drawLettering(p, QRectF(roleTag.right() + 10, roleTag.top(), 120, roleTag.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter,
-                  QStringLiteral("No.%1").arg(page, 2, 10, QChar(u'0')),
+                  Qt::AlignLeft | Qt::AlignVCenter, numberLabel(page),
                   letteringFont(Typeface::SansBold, style::CaptionPx + 1), colour(look.accent));
 
     drawLettering(p, QRectF(left, PageContentTopPx + 24, width, 40),
@@ -530,6 +534,16 @@ QImage characterPage(int page)
     drawLettering(p, bubble, Qt::AlignCenter, c.quote, letteringFont(Typeface::SerifBold, quotePx),
                   colour(style::Ink));
     return image;
+}
+
+QString characterPageText(int page)
+{
+    const Character &c = characters().at(static_cast<size_t>(page - 1));
+    QStringList lines{c.role, numberLabel(page), c.name, c.reading, c.profile};
+    for (const auto &[label, value] : c.facts)
+        lines << label + u'：' + value;
+    lines << c.quote;
+    return lines.join(u'\n');
 }
 
 } // namespace quilox::artwork

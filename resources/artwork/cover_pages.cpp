@@ -25,6 +25,52 @@ constexpr qreal BurstRadiusPx = 520;
 constexpr QPointF SplashCentrePx{300, 186};
 constexpr qreal TitleOutlinePx = 7;
 
+// The words of the splash and the menu; drawn into the pictures and written
+// beside them for screen readers.
+struct SplashWords {
+    QString kicker = QStringLiteral("今月の");
+    QString tagline = QStringLiteral("縫い合わせて、世界をつくる。");
+    QString feature = QStringLiteral("MONTHLY FEATURE");
+    QString sections = QStringLiteral("キャラクター紹介　＆　システム解説");
+    QString prompt = QStringLiteral("クリックでスタート");
+};
+
+struct MenuWords {
+    QString tag = QStringLiteral("今月の特集");
+    QString tagLatin = QStringLiteral("FEATURE STORY");
+    QString tagline = QStringLiteral("縫い合わせて、世界をつくる。");
+    QString summary =
+        QStringLiteral("裂けてしまった布の大陸を、一本の針で縫い直していくファンタジー"
+                       "RPG。土地と土地をつなぐたびに、新しい道と物語が生まれる。"
+                       "今月は登場人物と遊び方を一挙紹介！");
+    std::array<std::pair<QString, QString>, 3> facts{{
+        {QStringLiteral("ジャンル"), QStringLiteral("パッチワーク・ファンタジーRPG")},
+        {QStringLiteral("発売予定"), QStringLiteral("今冬")},
+        {QStringLiteral("プレイ人数"), QStringLiteral("１人")},
+    }};
+    QString contents = QStringLiteral("もくじ");
+    QString contentsLatin = QStringLiteral("CONTENTS");
+    QString highlightsTitle = QStringLiteral("今月の見どころ");
+    std::array<QString, 3> highlights{
+        QStringLiteral("旅の仲間４人のプロフィールを大公開"),
+        QStringLiteral("縫って広がる世界のしくみを図解"),
+        QStringLiteral("開発チームおすすめの序盤の進め方"),
+    };
+    QString prompt = QStringLiteral("見たい項目をクリック");
+};
+
+const SplashWords &splashWords()
+{
+    static const SplashWords words;
+    return words;
+}
+
+const MenuWords &menuWords()
+{
+    static const MenuWords words;
+    return words;
+}
+
 void drawBurst(QPainter &p)
 {
     p.fillRect(QRect(QPoint(0, 0), defs::ArtworkSizePx), colour(style::Flame));
@@ -213,7 +259,8 @@ QImage splashArtwork()
 
     // Kicker ribbon above the title.
     const QFont kickerFont = letteringFont(Typeface::SerifBold, style::HeadlinePx);
-    const QString kicker = QStringLiteral("今月の");
+    const SplashWords &words = splashWords();
+    const QString &kicker = words.kicker;
     const qreal kickerWidth = letteringWidth(kicker, kickerFont) + 36;
     const QRectF ribbon(SplashCentrePx.x() - kickerWidth / 2, 78, kickerWidth, 38);
     p.save();
@@ -235,20 +282,19 @@ QImage splashArtwork()
 
     const QFont tagFont = letteringFont(Typeface::SansBold, style::SubheadPx + 3);
     drawLettering(p, QRectF(0, 236, defs::ArtworkSizePx.width(), 30), Qt::AlignCenter,
-                  QStringLiteral("縫い合わせて、世界をつくる。"), tagFont, colour(style::Ink));
+                  words.tagline, tagFont, colour(style::Ink));
 
     const QRectF strip(0, 346, defs::ArtworkSizePx.width(), 48);
     p.fillRect(strip, colour(style::Ink));
     p.fillRect(QRectF(0, strip.top() + 3, strip.width(), 1), colour(style::Sun));
     p.fillRect(QRectF(0, strip.bottom() - 4, strip.width(), 1), colour(style::Sun));
-    drawLettering(p, strip.adjusted(24, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                  QStringLiteral("MONTHLY FEATURE"),
+    drawLettering(p, strip.adjusted(24, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, words.feature,
                   letteringFont(Typeface::SansBold, style::SubheadPx), colour(style::Sun));
     drawLettering(p, strip.adjusted(0, 0, -24, 0), Qt::AlignRight | Qt::AlignVCenter,
-                  QStringLiteral("キャラクター紹介　＆　システム解説"),
-                  letteringFont(Typeface::SansBold, style::SubheadPx), colour(style::White));
+                  words.sections, letteringFont(Typeface::SansBold, style::SubheadPx),
+                  colour(style::White));
     drawLettering(p, QRectF(0, 396, defs::ArtworkSizePx.width() - 24, 22),
-                  Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("クリックでスタート"),
+                  Qt::AlignRight | Qt::AlignVCenter, words.prompt,
                   letteringFont(Typeface::Sans, style::CaptionPx + 1), colour(style::White));
     return image;
 }
@@ -272,40 +318,34 @@ QImage menuArtwork()
     gutter.setColorAt(1, QColor(0, 0, 0, 0));
     p.fillRect(QRect(fold - 24, 0, 48, height), gutter);
 
+    const MenuWords &words = menuWords();
     const QRectF tag(Margin, 16, 78, 18);
     p.setPen(Qt::NoPen);
     p.setBrush(colour(style::OrangeDark));
     p.drawRect(tag);
-    drawLettering(p, tag, Qt::AlignCenter, QStringLiteral("今月の特集"),
+    drawLettering(p, tag, Qt::AlignCenter, words.tag,
                   letteringFont(Typeface::SansBold, style::CaptionPx + 1), colour(style::White));
     drawLettering(p, QRectF(tag.right() + 8, tag.top(), 160, tag.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("FEATURE STORY"),
+                  Qt::AlignLeft | Qt::AlignVCenter, words.tagLatin,
                   letteringFont(Typeface::SansBold, style::CaptionPx), colour(style::OrangeDark));
 
     drawLettering(p, QRectF(Margin - 2, 36, fold - Margin, 48), Qt::AlignLeft | Qt::AlignVCenter,
                   defs::ProductName.toString(), letteringFont(Typeface::SerifBold, style::TitlePx),
                   colour(style::Ink));
     drawLettering(p, QRectF(Margin, 84, fold - Margin, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                  QStringLiteral("縫い合わせて、世界をつくる。"),
-                  letteringFont(Typeface::SansBold, style::SubheadPx - 1), colour(style::Coral));
+                  words.tagline, letteringFont(Typeface::SansBold, style::SubheadPx - 1),
+                  colour(style::Coral));
 
     drawPatchworkIsland(p, QRectF(Margin, 110, fold - 2 * Margin, 136));
 
-    drawParagraph(p, QRectF(Margin, 254, fold - 2 * Margin, 80),
-                  QStringLiteral("裂けてしまった布の大陸を、一本の針で縫い直していくファンタジー"
-                                 "RPG。土地と土地をつなぐたびに、新しい道と物語が生まれる。"
-                                 "今月は登場人物と遊び方を一挙紹介！"),
-                  style::BodyPx, style::Ink);
+    drawParagraph(p, QRectF(Margin, 254, fold - 2 * Margin, 80), words.summary, style::BodyPx,
+                  style::Ink);
 
     const QRectF facts(Margin, 338, fold - 2 * Margin, 54);
     p.setPen(QPen(colour(style::InkFaint), 1));
     p.setBrush(colour(style::PaperShade));
     p.drawRoundedRect(facts, 4, 4);
-    const std::array<std::pair<QString, QString>, 3> rows{{
-        {QStringLiteral("ジャンル"), QStringLiteral("パッチワーク・ファンタジーRPG")},
-        {QStringLiteral("発売予定"), QStringLiteral("今冬")},
-        {QStringLiteral("プレイ人数"), QStringLiteral("１人")},
-    }};
+    const auto &rows = words.facts;
     const QFont labelFont = letteringFont(Typeface::SansBold, style::CaptionPx);
     const QFont valueFont = letteringFont(Typeface::Sans, style::CaptionPx + 1);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -327,10 +367,10 @@ QImage menuArtwork()
     const QRect quit = defs::menuButton(MenuButton::Quit).rect();
     const int panelLeft = fold + Margin;
     drawLettering(p, QRectF(panelLeft, 10, 120, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                  QStringLiteral("もくじ"),
-                  letteringFont(Typeface::SerifBold, style::HeadlinePx - 4), colour(style::Ink));
+                  words.contents, letteringFont(Typeface::SerifBold, style::HeadlinePx - 4),
+                  colour(style::Ink));
     drawLettering(p, QRectF(panelLeft + 76, 10, 120, 30), Qt::AlignLeft | Qt::AlignVCenter,
-                  QStringLiteral("CONTENTS"), letteringFont(Typeface::SansBold, style::CaptionPx),
+                  words.contentsLatin, letteringFont(Typeface::SansBold, style::CaptionPx),
                   colour(style::OrangeDark));
     p.fillRect(QRectF(panelLeft, 39, width - panelLeft - Margin, 2), colour(style::Ink));
 
@@ -353,14 +393,9 @@ QImage menuArtwork()
     p.setBrush(colour(style::Paper));
     p.drawRoundedRect(highlights, 6, 6);
     drawLettering(p, highlights.adjusted(12, 8, -12, 0), Qt::AlignLeft | Qt::AlignTop,
-                  QStringLiteral("今月の見どころ"),
-                  letteringFont(Typeface::SansBold, style::SubheadPx - 1),
+                  words.highlightsTitle, letteringFont(Typeface::SansBold, style::SubheadPx - 1),
                   colour(style::OrangeDark));
-    const std::array<QString, 3> points{
-        QStringLiteral("旅の仲間４人のプロフィールを大公開"),
-        QStringLiteral("縫って広がる世界のしくみを図解"),
-        QStringLiteral("開発チームおすすめの序盤の進め方"),
-    };
+    const auto &points = words.highlights;
     for (size_t i = 0; i < points.size(); ++i) {
         const qreal y = highlights.top() + 38 + static_cast<qreal>(i) * 40;
         drawNumberBadge(p, QRectF(highlights.left() + 12, y, 20, 20),
@@ -369,9 +404,30 @@ QImage menuArtwork()
                       points[i], style::BodyPx, style::Ink);
     }
     drawLettering(p, QRectF(panelLeft, quit.top(), quit.left() - panelLeft - 12, quit.height()),
-                  Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("見たい項目をクリック"),
+                  Qt::AlignRight | Qt::AlignVCenter, words.prompt,
                   letteringFont(Typeface::Sans, style::CaptionPx), colour(style::InkSoft));
     return image;
+}
+
+QString splashText()
+{
+    const SplashWords &w = splashWords();
+    return QStringList{w.kicker + defs::ProductName.toString(), w.tagline, w.feature, w.sections,
+                       w.prompt}
+        .join(u'\n');
+}
+
+QString menuText()
+{
+    const MenuWords &w = menuWords();
+    QStringList lines{w.tag, w.tagLatin, defs::ProductName.toString(), w.tagline, w.summary};
+    for (const auto &[label, value] : w.facts)
+        lines << label + u'：' + value;
+    lines << w.contents + u' ' + w.contentsLatin << w.highlightsTitle;
+    for (std::size_t i = 0; i < w.highlights.size(); ++i)
+        lines << QString::number(i + 1) + u'．' + w.highlights[i];
+    lines << w.prompt;
+    return lines.join(u'\n');
 }
 
 } // namespace quilox::artwork

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <span>
 
 namespace {
 
@@ -61,6 +62,27 @@ void writeAll(const QDir &out)
     writeXpm(windowIcon(), out.filePath(fileNameOf(defs::IconResource)));
 }
 
+// Each picture's words beside it, for screen readers: "menu.jpg" has "menu.txt".
+void writeTexts(const QDir &out)
+{
+    const auto write = [&](const char *picture, const QString &text) {
+        const QString name = fileNameOf(picture);
+        writeBytes(text.toUtf8(), out.filePath(name.left(name.lastIndexOf(u'.')) + ".txt"));
+    };
+    write(defs::SplashArtwork, splashText());
+    write(defs::MenuArtwork, menuText());
+    for (int page = 1; page <= defs::PagesPerSection; ++page) {
+        const size_t index = static_cast<size_t>(page - 1);
+        write(defs::CharacterPages.at(index), characterPageText(page));
+        write(defs::SystemPages.at(index), systemPageText(page));
+    }
+    for (const auto &buttons : {std::span<const defs::ControlDef>(defs::MenuButtons),
+                                std::span<const defs::ControlDef>(defs::ViewerButtons)})
+        for (const defs::ControlDef &button : buttons)
+            if (button.picture != nullptr)
+                write(button.picture, buttonArtFor(button.picture).label);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -77,6 +99,7 @@ int main(int argc, char *argv[])
         if (!out.exists())
             throw ArtworkError("output folder " + args.at(1).toStdString() + " does not exist");
         writeAll(out);
+        writeTexts(out);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "quilox_artwork_tool: %s\n", e.what());
         return ExitFailure;

@@ -83,6 +83,26 @@ const std::array<SystemTopic, defs::PagesPerSection> &topics()
 constexpr std::array<QRgb, 6> PatchColours{style::Coral, style::Teal, style::Sun,
                                            style::Plum,  style::Leaf, style::OrangeDark};
 
+struct PatternBonusTable {
+    QString title = QStringLiteral("模様ボーナスの例");
+    std::array<std::pair<QString, QString>, 3> rows{{
+        {QStringLiteral("しま×しま"), QStringLiteral("すばやさ＋１０％")},
+        {QStringLiteral("水玉×水玉"), QStringLiteral("魔法の消費をへらす")},
+        {QStringLiteral("星×星"), QStringLiteral("戦闘後に糸玉が増える")},
+    }};
+};
+
+const PatternBonusTable &patternBonuses()
+{
+    static const PatternBonusTable table;
+    return table;
+}
+
+QString pageLabel(int page, const QString &latin)
+{
+    return QStringLiteral("%1  %2").arg(page, 2, 10, QChar(u'0')).arg(latin);
+}
+
 QPen stitchPen(const QColor &c, qreal width = 1.4)
 {
     QPen pen(c, width, Qt::CustomDashLine, Qt::RoundCap);
@@ -314,13 +334,9 @@ void drawClothFusion(QPainter &p, const QRectF &box)
     p.setBrush(colour(style::White));
     p.drawRoundedRect(table, 8, 8);
     drawLettering(p, table.adjusted(12, 8, -12, 0), Qt::AlignLeft | Qt::AlignTop,
-                  QStringLiteral("模様ボーナスの例"),
-                  letteringFont(Typeface::SansBold, style::BodyPx), colour(style::Teal));
-    const std::array<std::pair<QString, QString>, 3> rows{{
-        {QStringLiteral("しま×しま"), QStringLiteral("すばやさ＋１０％")},
-        {QStringLiteral("水玉×水玉"), QStringLiteral("魔法の消費をへらす")},
-        {QStringLiteral("星×星"), QStringLiteral("戦闘後に糸玉が増える")},
-    }};
+                  patternBonuses().title, letteringFont(Typeface::SansBold, style::BodyPx),
+                  colour(style::Teal));
+    const auto &rows = patternBonuses().rows;
     for (size_t i = 0; i < rows.size(); ++i) {
         const qreal ry = table.top() + 32 + static_cast<qreal>(i) * 26;
         p.fillRect(QRectF(table.left() + 12, ry + 21, table.width() - 24, 1),
@@ -451,8 +467,8 @@ QImage systemPage(int page)
     const qreal left = diagram.right() + 18;
     const qreal width = defs::ArtworkSizePx.width() - PageMarginPx - left;
     drawLettering(p, QRectF(left, PageContentTopPx, width, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                  QStringLiteral("%1  %2").arg(page, 2, 10, QChar(u'0')).arg(topic.latin),
-                  letteringFont(Typeface::SansBold, style::CaptionPx), colour(look.accent));
+                  pageLabel(page, topic.latin), letteringFont(Typeface::SansBold, style::CaptionPx),
+                  colour(look.accent));
     drawLettering(p, QRectF(left, PageContentTopPx + 14, width, 38),
                   Qt::AlignLeft | Qt::AlignVCenter, topic.title,
                   letteringFont(Typeface::SerifBold, style::HeadlinePx), colour(style::Ink));
@@ -472,6 +488,20 @@ QImage systemPage(int page)
         y += 22 + used + 8;
     }
     return image;
+}
+
+QString systemPageText(int page)
+{
+    const SystemTopic &topic = topics().at(static_cast<size_t>(page - 1));
+    QStringList lines{pageLabel(page, topic.latin), topic.title, topic.lead};
+    for (size_t i = 0; i < topic.points.size(); ++i)
+        lines << QString::number(i + 1) + u'．' + topic.points[i].heading << topic.points[i].body;
+    if (topic.diagram == Diagram::ClothFusion) {
+        lines << patternBonuses().title;
+        for (const auto &[pattern, bonus] : patternBonuses().rows)
+            lines << pattern + u'：' + bonus;
+    }
+    return lines.join(u'\n');
 }
 
 } // namespace quilox::artwork

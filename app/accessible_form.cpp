@@ -1,0 +1,346 @@
+#include "app/accessible_form.h"
+
+#include "app/form.h"
+#include "app/form_window.h"
+#include "app/picture_text.h"
+
+#include <QAccessibleWidget>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+namespace quilox::accessibility {
+
+namespace {
+
+class FormAccessible;
+
+// The picture that fills the window: the page, the menu or the splash.
+class PictureAccessible final : public QAccessibleInterface {
+public:
+    explicit PictureAccessible(FormAccessible &parent) : parent_(parent) {}
+
+    bool isValid() const override { return true; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override;
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override;
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override;
+
+private:
+    FormAccessible &parent_;
+};
+
+// A picture button, named by its lettering.
+class ButtonAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ButtonAccessible(FormAccessible &parent, ButtonRef button) : parent_(parent), button_(button) {}
+
+    bool isValid() const override { return true; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override;
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override;
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override;
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &actionName) override;
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    ButtonRef button() const { return button_; }
+    // The state last announced, to announce only changes.
+    QAccessible::State announced;
+
+private:
+    FormAccessible &parent_;
+    ButtonRef button_;
+};
+
+class FormAccessible final : public QAccessibleWidget {
+public:
+    explicit FormAccessible(FormWindow *window) : QAccessibleWidget(window, QAccessible::Window) {}
+    ~FormAccessible() override
+    {
+        for (QAccessibleInterface *child : owned_)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
+    }
+    FormAccessible(const FormAccessible &) = delete;
+    FormAccessible &operator=(const FormAccessible &) = delete;
+
+    FormWindow &formWindow() const { return *static_cast<FormWindow *>(widget()); }
+    Form &form() const { return formWindow().form(); }
+
+    // The picture, then the buttons in reading order; nothing while the form
+    // is not loaded.
+    int childCount() const override
+    {
+        return form().isLoaded() ? 1 + int(form().keyboard().buttons().size()) : 0;
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (index == 0)
+            return picture();
+        return button(form().keyboard().buttons()[std::size_t(index - 1)]);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = childCount(); i-- > 1;) {
+            QAccessibleInterface *c = child(i);
+            if (!c->state().invisible && c->rect().contains(x, y))
+                return c;
+        }
+        return childCount() > 0 && picture()->rect().contains(x, y) ? picture() : nullptr;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        const std::optional<ButtonRef> focus = form().keyboard().focus();
+        if (focus && form().isLoaded())
+            return button(*focus);
+        return QAccessibleWidget::focusChild();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (!form().isLoaded() || !widget()->isVisible())
+            s.invisible = true;
+        return s;
+    }
+
+    PictureAccessible *picture() const
+    {
+        if (!picture_)
+            picture_ = adopt(new PictureAccessible(const_cast<FormAccessible &>(*this)));
+        return picture_;
+    }
+    ButtonAccessible *button(ButtonRef ref) const
+    {
+        ButtonAccessible *&found = buttons_[&ref.control()];
+        if (!found)
+            found = adopt(new ButtonAccessible(const_cast<FormAccessible &>(*this), ref));
+        return found;
+    }
+
+private:
+    template <class T> T *adopt(T *child) const
+    {
+        // The cache owns what it has an id for; we delete them with the window's.
+        QAccessible::registerAccessibleInterface(child);
+        owned_.push_back(child);
+        return child;
+    }
+
+    mutable PictureAccessible *picture_ = nullptr;
+    mutable std::map<const PictureControl *, ButtonAccessible *> buttons_;
+    mutable std::vector<QAccessibleInterface *> owned_;
+};
+
+QWindow *PictureAccessible::window() const
+{
+    return parent_.window();
+}
+
+QAccessibleInterface *PictureAccessible::parent() const
+{
+    return &parent_;
+}
+
+QString PictureAccessible::text(QAccessible::Text t) const
+{
+    switch (t) {
+    case QAccessible::Name:
+        return parent_.form().pictureName();
+    case QAccessible::Description:
+        return parent_.form().pictureDescription();
+    default:
+        return {};
+    }
+}
+
+QRect PictureAccessible::rect() const
+{
+    const QWidget &w = parent_.formWindow();
+    return {w.mapToGlobal(QPoint(0, 0)), w.size()};
+}
+
+QAccessible::State PictureAccessible::state() const
+{
+    QAccessible::State s;
+    s.readOnly = true;
+    s.invisible = !parent_.form().isLoaded() || !parent_.formWindow().isVisible();
+    return s;
+}
+
+QWindow *ButtonAccessible::window() const
+{
+    return parent_.window();
+}
+
+QAccessibleInterface *ButtonAccessible::parent() const
+{
+    return &parent_;
+}
+
+QString ButtonAccessible::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name)
+        return {};
+    return pictureText(button_.control().definition().picture).trimmed();
+}
+
+QRect ButtonAccessible::rect() const
+{
+    const QRect geometry = button_.control().geometry();
+    return {parent_.formWindow().mapToGlobal(geometry.topLeft()), geometry.size()};
+}
+
+QAccessible::State ButtonAccessible::state() const
+{
+    const PictureControl &control = button_.control();
+    const Form &form = parent_.form();
+    QAccessible::State s;
+    s.focusable = true;
+    s.focused = form.keyboard().focus() == button_;
+    s.invisible = !control.visible() || !form.isLoaded() || !parent_.formWindow().isVisible();
+    s.pressed = !control.visible() &&
+                (form.keyboard().held() == button_ || form.captureHolder() == &control);
+    s.disabled = !control.enabled();
+    return s;
+}
+
+// Later, from the event loop: a click may turn a page or ask a question, and
+// the screen reader's call must not wait for either.
+void ButtonAccessible::doAction(const QString &actionName)
+{
+    if (actionName != pressAction())
+        return;
+    FormWindow &window = parent_.formWindow();
+    const ButtonRef button = button_;
+    QTimer::singleShot(0, &window, [&window, button] { window.form().keyboard().click(button); });
+}
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    if (auto *window = qobject_cast<FormWindow *>(object))
+        return new FormAccessible(window);
+    return nullptr;
+}
+
+FormAccessible *accessibleOf(FormWindow &window)
+{
+    return dynamic_cast<FormAccessible *>(QAccessible::queryAccessibleInterface(&window));
+}
+
+void send(QAccessibleInterface *iface, QAccessible::Event type)
+{
+    QAccessibleEvent event(iface, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void install()
+{
+    QAccessible::installFactory(&factory);
+}
+
+void formShown(FormWindow &window)
+{
+    if (!QAccessible::isActive())
+        return;
+    FormAccessible *form = accessibleOf(window);
+    if (!form)
+        return;
+    QAccessible::State shown;
+    shown.invisible = true;
+    QAccessibleStateChangeEvent change(form, shown);
+    QAccessible::updateAccessibility(&change);
+    send(form, QAccessible::ObjectShow);
+    QAccessibleInterface *focus = form->focusChild();
+    send(focus && focus != form ? focus : form, QAccessible::Focus);
+}
+
+void formHidden(FormWindow &window)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (FormAccessible *form = accessibleOf(window))
+        send(form, QAccessible::ObjectHide);
+}
+
+void pictureChanged(FormWindow &window)
+{
+    if (!QAccessible::isActive())
+        return;
+    FormAccessible *form = accessibleOf(window);
+    if (!form)
+        return;
+    send(form->picture(), QAccessible::NameChanged);
+    send(form->picture(), QAccessible::DescriptionChanged);
+}
+
+void focusMoved(FormWindow &window)
+{
+    if (!QAccessible::isActive())
+        return;
+    FormAccessible *form = accessibleOf(window);
+    if (!form)
+        return;
+    controlsChanged(window);
+    if (const std::optional<ButtonRef> focus = form->form().keyboard().focus())
+        send(form->button(*focus), QAccessible::Focus);
+}
+
+void controlsChanged(FormWindow &window)
+{
+    if (!QAccessible::isActive())
+        return;
+    FormAccessible *form = accessibleOf(window);
+    if (!form)
+        return;
+    for (const ButtonRef &ref : form->form().keyboard().buttons()) {
+        ButtonAccessible *button = form->button(ref);
+        const QAccessible::State now = button->state();
+        QAccessible::State changed;
+        changed.invisible = now.invisible != button->announced.invisible;
+        changed.disabled = now.disabled != button->announced.disabled;
+        changed.focused = now.focused != button->announced.focused;
+        changed.pressed = now.pressed != button->announced.pressed;
+        button->announced = now;
+        if (changed.invisible || changed.disabled || changed.focused || changed.pressed) {
+            QAccessibleStateChangeEvent event(button, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+} // namespace quilox::accessibility

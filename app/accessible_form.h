@@ -1,0 +1,26 @@
+#pragma once
+
+// What screen readers see of a form, through Qt's accessibility bridge: the
+// window, its picture as an image with its words, and its picture buttons as
+// push buttons. The buttons are no widgets, so the interfaces are our own.
+
+namespace quilox {
+
+class FormWindow;
+
+namespace accessibility {
+
+// Makes Qt ask us for the interface of every FormWindow. Once is enough; more
+// calls do nothing.
+void install();
+
+// Notifications for screen readers; nothing happens while none listens.
+void formShown(FormWindow &window);
+void formHidden(FormWindow &window);
+void pictureChanged(FormWindow &window);
+void focusMoved(FormWindow &window);
+void controlsChanged(FormWindow &window);
+
+} // namespace accessibility
+
+} // namespace quilox
