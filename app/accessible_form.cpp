@@ -260,10 +260,23 @@ FormAccessible *accessibleOf(FormWindow &window)
     return dynamic_cast<FormAccessible *>(QAccessible::queryAccessibleInterface(&window));
 }
 
-void send(QAccessibleInterface *iface, QAccessible::Event type)
+// Whether anyone listens: a screen reader, or a test through the runtime.
+bool listened(FormWindow &window)
+{
+    return QAccessible::isActive() || bool(window.form().runtime().accessibilityObserver());
+}
+
+void deliver(FormWindow &window, QAccessibleEvent &event)
+{
+    if (const auto &observer = window.form().runtime().accessibilityObserver())
+        observer(event);
+    QAccessible::updateAccessibility(&event);
+}
+
+void send(FormWindow &window, QAccessibleInterface *iface, QAccessible::Event type)
 {
     QAccessibleEvent event(iface, type);
-    QAccessible::updateAccessibility(&event);
+    deliver(window, event);
 }
 
 } // namespace
@@ -275,7 +288,7 @@ void install()
 
 void formShown(FormWindow &window)
 {
-    if (!QAccessible::isActive())
+    if (!listened(window))
         return;
     FormAccessible *form = accessibleOf(window);
     if (!form)
@@ -283,46 +296,46 @@ void formShown(FormWindow &window)
     QAccessible::State shown;
     shown.invisible = true;
     QAccessibleStateChangeEvent change(form, shown);
-    QAccessible::updateAccessibility(&change);
-    send(form, QAccessible::ObjectShow);
+    deliver(window, change);
+    send(window, form, QAccessible::ObjectShow);
     QAccessibleInterface *focus = form->focusChild();
-    send(focus && focus != form ? focus : form, QAccessible::Focus);
+    send(window, focus && focus != form ? focus : form, QAccessible::Focus);
 }
 
 void formHidden(FormWindow &window)
 {
-    if (!QAccessible::isActive())
+    if (!listened(window))
         return;
     if (FormAccessible *form = accessibleOf(window))
-        send(form, QAccessible::ObjectHide);
+        send(window, form, QAccessible::ObjectHide);
 }
 
 void pictureChanged(FormWindow &window)
 {
-    if (!QAccessible::isActive())
+    if (!listened(window))
         return;
     FormAccessible *form = accessibleOf(window);
     if (!form)
         return;
-    send(form->picture(), QAccessible::NameChanged);
-    send(form->picture(), QAccessible::DescriptionChanged);
+    send(window, form->picture(), QAccessible::NameChanged);
+    send(window, form->picture(), QAccessible::DescriptionChanged);
 }
 
 void focusMoved(FormWindow &window)
 {
-    if (!QAccessible::isActive())
+    if (!listened(window))
         return;
     FormAccessible *form = accessibleOf(window);
     if (!form)
         return;
     controlsChanged(window);
     if (const std::optional<ButtonRef> focus = form->form().keyboard().focus())
-        send(form->button(*focus), QAccessible::Focus);
+        send(window, form->button(*focus), QAccessible::Focus);
 }
 
 void controlsChanged(FormWindow &window)
 {
-    if (!QAccessible::isActive())
+    if (!listened(window))
         return;
     FormAccessible *form = accessibleOf(window);
     if (!form)
@@ -338,7 +351,7 @@ void controlsChanged(FormWindow &window)
         button->announced = now;
         if (changed.invisible || changed.disabled || changed.focused || changed.pressed) {
             QAccessibleStateChangeEvent event(button, changed);
-            QAccessible::updateAccessibility(&event);
+            deliver(window, event);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "app/form_window.h"
 #include "app/frame.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -506,7 +507,9 @@ void Form::setPictureText(const QString &name, const QString &description)
 
 void Form::keyPress(const QKeyEvent &event)
 {
-    if (acceptsInput())
+    // An open question has the keyboard, whoever sends the keys.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (acceptsInput() && (!modal || modal == window_.get()))
         keyboard_.keyPress(event.key(), event.modifiers().testFlag(Qt::ShiftModifier));
 }
 

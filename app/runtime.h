@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class QAccessibleEvent;
 class QEventLoop;
 
 namespace quilox {
@@ -98,6 +99,16 @@ public:
     {
         pointerObserver_ = std::move(observer);
     }
+    // Test seam: sees every accessibility event the forms send, and makes
+    // them send it even while no screen reader listens.
+    void setAccessibilityObserver(std::function<void(QAccessibleEvent &)> observer)
+    {
+        accessibilityObserver_ = std::move(observer);
+    }
+    const std::function<void(QAccessibleEvent &)> &accessibilityObserver() const
+    {
+        return accessibilityObserver_;
+    }
 
     // Runs a nested loop of ours until done() holds or the program ends.
     void runLoopUntil(const std::function<bool()> &done);
@@ -117,6 +128,7 @@ private:
     std::vector<QEventLoop *> loops_;
     std::function<void()> yieldObserver_;
     std::function<void(MousePointer)> pointerObserver_;
+    std::function<void(QAccessibleEvent &)> accessibilityObserver_;
     MousePointer screenPointer_ = MousePointer::Default;
     bool overrideCursorSet_ = false;
     bool ended_ = false;

@@ -1,0 +1,678 @@
+// The keyboard and the wheel: keys and notches click the buttons they name
+// through the mouse's path, the focus and its ring, and input at awkward
+// moments (wipes, hand-overs, the open question, held keys).
+
+#include "app/program.h"
+#include "test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace quilox;
+using namespace quilox::test;
+using defs::MenuButton;
+using defs::ViewerButton;
+
+namespace {
+
+constexpr QRgb RingOuter = 0xff101010;
+constexpr QRgb RingInner = 0xffffd400;
+
+QImage page(defs::Section section, int number)
+{
+    return QImage(QString::fromLatin1(defs::pagesOf(section)[number - 1]))
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
+}
+
+// A viewer on page 1, opened from the menu by mouse.
+PageViewer &openSection(Program &p, defs::Section section)
+{
+    p.Form1.Show();
+    click(p.Form1,
+          on(section == defs::Section::Character ? MenuButton::Character : MenuButton::System));
+    return section == defs::Section::Character ? p.Form2 : p.Form3;
+}
+
+void toPage(PageViewer &viewer, int n)
+{
+    while (viewer.currentPage() < n)
+        click(viewer, on(ViewerButton::Next));
+}
+
+// Where the program stands, in words: "menu", "character page 2", "ended".
+QString where(Program &p)
+{
+    if (p.runtime.finished())
+        return QStringLiteral("ended");
+    QStringList shown;
+    if (p.Form1.isVisible())
+        shown << QStringLiteral("menu");
+    if (p.Form2.isVisible())
+        shown << QStringLiteral("character page %1").arg(p.Form2.currentPage());
+    if (p.Form3.isVisible())
+        shown << QStringLiteral("system page %1").arg(p.Form3.currentPage());
+    return shown.join(u'+');
+}
+
+void type(Form &form, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(&form.window(), Qt::Key(k), modifiers);
+}
+
+// A key event as a held key repeats it.
+void repeat(Form &form, QEvent::Type type, int k, bool post)
+{
+    if (post) {
+        QApplication::postEvent(&form.window(), new QKeyEvent(type, k, Qt::NoModifier, {}, true));
+        return;
+    }
+    QKeyEvent event(type, k, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&form.window(), &event);
+}
+
+void wheel(Form &form, int deltaY)
+{
+    const QPoint at(300, 200);
+    QWheelEvent event(at, form.window().mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&form.window(), &event);
+}
+
+QImage grabbed(Form &form)
+{
+    return form.window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window shows without any ring: its picture with the raised
+// buttons that are visible.
+QImage composed(const QImage &background, ControlArray &buttons)
+{
+    QImage image = background.copy();
+    for (const PictureControl &b : buttons) {
+        if (!b.visible())
+            continue;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                image.setPixel(b.geometry().topLeft() + QPoint(x, y), b.picture().pixel(x, y));
+    }
+    return image;
+}
+
+QImage menuBackground()
+{
+    return QImage(QString::fromLatin1(defs::MenuArtwork))
+        .convertToFormat(QImage::Format_RGB32)
+        .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
+}
+
+// The pixels where a and b differ, as a region.
+QRegion differences(const QImage &a, const QImage &b)
+{
+    QRegion region;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                region += QRect(x, y, 1, 1);
+    return region;
+}
+
+QRegion ringBand(const QRect &button);
+
+// Empty when the pixels where a and b differ are exactly the region.
+QRegion symmetricDifference(const QImage &a, const QImage &b, const QRegion &region)
+{
+    return differences(a, b) ^ region;
+}
+
+QRegion ringBand(const QRect &button)
+{
+    const int m = Keyboard::RingMarginPx;
+    const QRect outer = button.adjusted(-m, -m, m, m);
+    const QRect inside = outer.adjusted(Keyboard::RingWidthPx, Keyboard::RingWidthPx,
+                                        -Keyboard::RingWidthPx, -Keyboard::RingWidthPx);
+    return QRegion(outer) - QRegion(inside);
+}
+
+// True when the ring around button shows in image: dark outside, light inside.
+bool ringAround(const QImage &image, const QRect &button)
+{
+    const int m = Keyboard::RingMarginPx;
+    const QRect outer = button.adjusted(-m, -m, m, m);
+    const QRect inner = outer.adjusted(1, 1, -1, -1);
+    for (const QPoint &pt :
+         {outer.topLeft(), outer.bottomRight(), QPoint(outer.center().x(), outer.top())})
+        if (image.pixel(pt) != RingOuter)
+            return false;
+    for (const QPoint &pt :
+         {inner.topLeft(), inner.bottomRight(), QPoint(inner.left(), inner.center().y())})
+        if (image.pixel(pt) != RingInner)
+            return false;
+    return true;
+}
+
+std::optional<std::int16_t> focusIndex(Form &form)
+{
+    const std::optional<ButtonRef> f = form.keyboard().focus();
+    return f ? std::optional<std::int16_t>(f->index) : std::nullopt;
+}
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyActsAsAClick_data();
+    void keyActsAsAClick();
+    void keyHoldsTheButtonLikeThePointer_data();
+    void keyHoldsTheButtonLikeThePointer();
+    void keysDoNothingWhileBusy_data();
+    void keysDoNothingWhileBusy();
+    void heldKeyRepeatsAreDroppedDuringAWipe_data();
+    void heldKeyRepeatsAreDroppedDuringAWipe();
+    void questionHasTheKeyboard();
+    void wheelNotches_data();
+    void wheelNotches();
+    void wheelDuringAWipeIsDropped();
+    void focusOrder_data();
+    void focusOrder();
+    void focusAfterAPageTurn_data();
+    void focusAfterAPageTurn();
+    void spaceOnAViewer_data();
+    void spaceOnAViewer();
+    void ringOnlyAfterKeyboardUse();
+    void ringFollowsTheFocusOnScreen();
+};
+
+void TestKeyboard::keyActsAsAClick_data()
+{
+    QTest::addColumn<int>("startPage"); // 0: the menu
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("questions");
+
+    const QList<int> forward{Qt::Key_Right, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Space};
+    const QList<int> backward{Qt::Key_Left, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Backspace};
+    const QList<int> inert{Qt::Key_Return, Qt::Key_Home, Qt::Key_End, Qt::Key_1,
+                           Qt::Key_2,      Qt::Key_Tab,  Qt::Key_A};
+    const auto name = [](int k) { return QKeySequence(k).toString(); };
+
+    for (int k :
+         forward + backward +
+             QList<int>{Qt::Key_Return, Qt::Key_Home, Qt::Key_End, Qt::Key_Tab, Qt::Key_Backtab})
+        QTest::addRow("menu, %s", qPrintable(name(k))) << 0 << k << "menu" << 0;
+    QTest::addRow("menu, 1") << 0 << int(Qt::Key_1) << "character page 1" << 0;
+    QTest::addRow("menu, 2") << 0 << int(Qt::Key_2) << "system page 1" << 0;
+    QTest::addRow("menu, Esc") << 0 << int(Qt::Key_Escape) << "menu" << 1;
+    for (int n = 1; n <= PageViewer::LastPage; ++n) {
+        for (int k : forward)
+            QTest::addRow("page %d, %s", n, qPrintable(name(k)))
+                << n << k << QStringLiteral("character page %1").arg(std::min(n + 1, 4)) << 0;
+        for (int k : backward)
+            QTest::addRow("page %d, %s", n, qPrintable(name(k)))
+                << n << k << QStringLiteral("character page %1").arg(std::max(n - 1, 1)) << 0;
+        for (int k : inert)
+            QTest::addRow("page %d, %s", n, qPrintable(name(k)))
+                << n << k << QStringLiteral("character page %1").arg(n) << 0;
+        QTest::addRow("page %d, Esc", n) << n << int(Qt::Key_Escape) << "menu" << 0;
+    }
+}
+
+void TestKeyboard::keyActsAsAClick()
+{
+    QFETCH(int, startPage);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    QFETCH(int, questions);
+    Program p;
+    QuestionAnswerer no(QMessageBox::No);
+    Form *form = &p.Form1;
+    p.Form1.Show();
+    if (startPage > 0) {
+        PageViewer &viewer = openSection(p, defs::Section::Character);
+        toPage(viewer, startPage);
+        form = &viewer;
+    }
+    type(*form, key);
+    QCOMPARE(where(p), after);
+    QCOMPARE(no.answered(), questions);
+    if (p.Form2.isVisible()) {
+        // The whole page, every strip of the wipe, and the buttons of that page.
+        QVERIFY(p.Form2.hDC().image() == page(defs::Section::Character, p.Form2.currentPage()));
+        QVERIFY(composed(p.Form2.hDC().image(), p.Form2.Picture2) == grabbed(p.Form2) ||
+                p.Form2.keyboard().ringShown());
+        for (const PictureControl &b : p.Form2.Picture2)
+            QVERIFY(b.enabled());
+    }
+    if (p.Form1.isVisible())
+        for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
+            QVERIFY(p.Form1.Picture1[defs::index(b)].visible());
+}
+
+void TestKeyboard::keyHoldsTheButtonLikeThePointer_data()
+{
+    QTest::addColumn<bool>("onMenu");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("escapeWhileHeld");
+    QTest::newRow("viewer, Right held then released") << false << int(Qt::Key_Right) << false;
+    QTest::newRow("viewer, Right held, Esc") << false << int(Qt::Key_Right) << true;
+    QTest::newRow("menu, 2 held then released") << true << int(Qt::Key_2) << false;
+    QTest::newRow("menu, 2 held, Esc") << true << int(Qt::Key_2) << true;
+}
+
+void TestKeyboard::keyHoldsTheButtonLikeThePointer()
+{
+    QFETCH(bool, onMenu);
+    QFETCH(int, key);
+    QFETCH(bool, escapeWhileHeld);
+    Program p;
+    Form *form = &p.Form1;
+    PictureControl *button = &p.Form1.Picture1[defs::index(MenuButton::System)];
+    QImage pressedFace = menuBackground();
+    if (onMenu) {
+        p.Form1.Show();
+    } else {
+        PageViewer &viewer = openSection(p, defs::Section::Character);
+        form = &viewer;
+        button = &viewer.Picture2[defs::index(ViewerButton::Next)];
+        pressedFace = page(defs::Section::Character, 1);
+    }
+    const QRect r = button->geometry();
+    QTest::keyPress(&form->window(), Qt::Key(key));
+    // The pressed face from the artwork shows while the key is down.
+    QVERIFY(!button->visible());
+    QVERIFY(grabbed(*form).copy(r) == pressedFace.copy(r));
+    if (escapeWhileHeld) {
+        QTest::keyPress(&form->window(), Qt::Key_Escape);
+        QVERIFY(button->visible());
+        QTest::keyRelease(&form->window(), Qt::Key_Escape);
+    }
+    QTest::keyRelease(&form->window(), Qt::Key(key));
+    QVERIFY(button->visible());
+    if (escapeWhileHeld) {
+        QCOMPARE(where(p), onMenu ? "menu" : "character page 1");
+        QVERIFY(grabbed(*form).copy(r) == button->picture());
+    } else {
+        QCOMPARE(where(p), onMenu ? "system page 1" : "character page 2");
+    }
+}
+
+void TestKeyboard::keysDoNothingWhileBusy_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("mid-wipe") << "wipe";
+    QTest::newRow("last strip of the wipe") << "last strip";
+    QTest::newRow("menu handing over, viewer loading") << "hand-over";
+}
+
+void TestKeyboard::keysDoNothingWhileBusy()
+{
+    QFETCH(QString, moment);
+    Program p;
+    QuestionAnswerer no(QMessageBox::No);
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    toPage(viewer, 2);
+    const QList<int> keys{Qt::Key_Right,    Qt::Key_Left,     Qt::Key_Space, Qt::Key_Escape,
+                          Qt::Key_Return,   Qt::Key_Tab,      Qt::Key_1,     Qt::Key_2,
+                          Qt::Key_PageDown, Qt::Key_Backspace};
+    int yields = 0;
+    bool sent = false;
+    const int at = moment == "wipe" ? 20 : moment == "last strip" ? 77 : 1;
+    p.runtime.setYieldObserver([&] {
+        if (sent || ++yields < at)
+            return;
+        sent = true;
+        for (int k : keys) {
+            type(viewer, k);
+            type(p.Form1, k);
+            wheel(viewer, -WheelNotch);
+        }
+    });
+    if (moment == "hand-over") {
+        type(viewer, Qt::Key_Escape);
+        p.runtime.setYieldObserver({});
+        sent = false;
+        yields = 0;
+        p.runtime.setYieldObserver([&] {
+            if (sent || !p.Form2.isLoaded())
+                return;
+            sent = true;
+            for (int k : keys) {
+                type(p.Form1, k);
+                type(viewer, k);
+            }
+        });
+        type(p.Form1, Qt::Key_1);
+    } else {
+        type(viewer, Qt::Key_Right);
+    }
+    p.runtime.setYieldObserver({});
+    QVERIFY(sent);
+    QCOMPARE(no.answered(), 0);
+    QCOMPARE(p.NextScreen, NextScreenCode::Menu);
+    QCOMPARE(where(p), moment == "hand-over" ? "character page 1" : "character page 3");
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, moment == "hand-over" ? 1 : 3));
+    // Afterwards the keys work again.
+    type(viewer, Qt::Key_Right);
+    QCOMPARE(where(p), moment == "hand-over" ? "character page 2" : "character page 4");
+}
+
+void TestKeyboard::heldKeyRepeatsAreDroppedDuringAWipe_data()
+{
+    QTest::addColumn<bool>("posted");
+    QTest::newRow("repeats sent at once") << false;
+    QTest::newRow("repeats queued behind the wipe's yields") << true;
+}
+
+// A held key repeats as release and press pairs marked as repeats, then one
+// plain release. Each repeat that comes while a page turns is dropped.
+void TestKeyboard::heldKeyRepeatsAreDroppedDuringAWipe()
+{
+    QFETCH(bool, posted);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::System);
+    int repeatsInWipes = 0;
+    bool allPagesWhole = true;
+    p.runtime.setYieldObserver([&] {
+        if (!viewer.Picture2[0].enabled()) {
+            ++repeatsInWipes;
+            repeat(viewer, QEvent::KeyRelease, Qt::Key_Right, posted);
+            repeat(viewer, QEvent::KeyPress, Qt::Key_Right, posted);
+        }
+    });
+    QTest::keyPress(&viewer.window(), Qt::Key_Right);
+    int expected = 1;
+    for (int turn = 0; turn < 4; ++turn) {
+        // The repeat after the turn: a release that clicks, a press that holds.
+        repeat(viewer, QEvent::KeyRelease, Qt::Key_Right, false);
+        expected = std::min(expected + 1, 4);
+        QCoreApplication::processEvents();
+        QCOMPARE(viewer.currentPage(), expected);
+        if (viewer.hDC().image() != page(defs::Section::System, expected))
+            allPagesWhole = false;
+        repeat(viewer, QEvent::KeyPress, Qt::Key_Right, false);
+    }
+    QTest::keyRelease(&viewer.window(), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    p.runtime.setYieldObserver({});
+    QVERIFY(repeatsInWipes > 3 * PageViewer::LastPage);
+    QVERIFY(allPagesWhole);
+    QCOMPARE(viewer.currentPage(), 4);
+    QVERIFY(viewer.Picture2[defs::index(ViewerButton::Menu)].visible());
+    QVERIFY(!viewer.Picture2[defs::index(ViewerButton::Next)].visible());
+}
+
+void TestKeyboard::questionHasTheKeyboard()
+{
+    Program p;
+    p.Form1.Show();
+    bool answered = false;
+    QString question;
+    whenTrue(
+        &p.Form1.window(),
+        [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+        [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            question = box->text();
+            // The menu behind it takes no key, however the keys reach it.
+            for (int k : {Qt::Key_1, Qt::Key_2, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Return})
+                type(p.Form1, k);
+            QVERIFY(p.Form1.isLoaded() && !p.Form2.isLoaded() && !p.Form3.isLoaded());
+            // Tab from the preselected いいえ to はい, and Return.
+            QTest::keyClick(box, Qt::Key_Tab);
+            QCOMPARE(qobject_cast<QAbstractButton *>(box->focusWidget()),
+                     box->button(QMessageBox::Yes));
+            answered = true;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    type(p.Form1, Qt::Key_Escape);
+    QVERIFY(answered);
+    QCOMPARE(question, QString::fromUtf16(QuitPrompt));
+    QCOMPARE(where(p), "ended");
+    QCOMPARE(p.runtime.exitStatus(), 0);
+    QVERIFY(!p.Form2.isLoaded() && !p.Form3.isLoaded());
+}
+
+void TestKeyboard::wheelNotches_data()
+{
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("page"); // from page 2
+    QTest::newRow("one notch down") << QList<int>{-120} << 3;
+    QTest::newRow("one notch up") << QList<int>{120} << 1;
+    QTest::newRow("three thirds of a notch down") << QList<int>{-40, -40, -40} << 3;
+    QTest::newRow("two thirds: nothing yet") << QList<int>{-40, -40} << 2;
+    QTest::newRow("half notches, two whole") << QList<int>{-60, -60, -60, -60} << 4;
+    QTest::newRow("two notches at once") << QList<int>{-240} << 4;
+    QTest::newRow("back and forth cancel") << QList<int>{-80, 80, -80} << 2;
+    QTest::newRow("down past the last page") << QList<int>{-120, -120, -120} << 4;
+    QTest::newRow("up past the first page, then down") << QList<int>{240, -120} << 2;
+    QTest::newRow("a touchpad's small steps") << QList<int>(24, 5) << 1;
+}
+
+void TestKeyboard::wheelNotches()
+{
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, page);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    toPage(viewer, 2);
+    for (int d : deltas)
+        wheel(viewer, d);
+    QCOMPARE(viewer.currentPage(), page);
+    QVERIFY(viewer.hDC().image() == ::page(defs::Section::Character, page));
+    // The menu has no wheel.
+    p.Form1.Show();
+    wheel(p.Form1, -WheelNotch);
+    wheel(p.Form1, WheelNotch);
+    QVERIFY(p.Form1.isVisible());
+}
+
+void TestKeyboard::wheelDuringAWipeIsDropped()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    int notches = 0;
+    p.runtime.setYieldObserver([&] {
+        if (!viewer.Picture2[0].enabled() && notches < 30) {
+            ++notches;
+            wheel(viewer, -WheelNotch);
+        }
+    });
+    wheel(viewer, -WheelNotch);
+    p.runtime.setYieldObserver({});
+    QCOMPARE(notches, 30);
+    QCOMPARE(viewer.currentPage(), 2);
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, 2));
+    wheel(viewer, -WheelNotch);
+    QCOMPARE(viewer.currentPage(), 3);
+}
+
+void TestKeyboard::focusOrder_data()
+{
+    QTest::addColumn<int>("startPage"); // 0: the menu
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("focus"); // the focused index after each key
+
+    const int character = defs::index(MenuButton::Character);
+    const int system = defs::index(MenuButton::System);
+    const int quit = defs::index(MenuButton::Quit);
+    const int menu = defs::index(ViewerButton::Menu);
+    const int back = defs::index(ViewerButton::Back);
+    const int next = defs::index(ViewerButton::Next);
+    const int vquit = defs::index(ViewerButton::Quit);
+    const QList<int> tabs(5, Qt::Key_Tab);
+    const QList<int> backtabs(5, Qt::Key_Backtab);
+    QTest::newRow("menu, Tab") << 0 << tabs
+                               << QList<int>{character, system, quit, character, system};
+    QTest::newRow("menu, Shift+Tab")
+        << 0 << backtabs << QList<int>{quit, system, character, quit, system};
+    QTest::newRow("menu, Down") << 0 << QList<int>(4, Qt::Key_Down)
+                                << QList<int>{character, system, quit, character};
+    QTest::newRow("menu, Right") << 0 << QList<int>(2, Qt::Key_Right)
+                                 << QList<int>{character, system};
+    QTest::newRow("menu, Up") << 0 << QList<int>(2, Qt::Key_Up) << QList<int>{quit, system};
+    QTest::newRow("menu, Left") << 0 << QList<int>(2, Qt::Key_Left) << QList<int>{quit, system};
+    QTest::newRow("menu, Tab then Up")
+        << 0 << QList<int>{Qt::Key_Tab, Qt::Key_Up} << QList<int>{character, quit};
+    QTest::newRow("page 1, Tab skips the hidden Back")
+        << 1 << tabs << QList<int>{menu, next, vquit, menu, next};
+    QTest::newRow("page 2, Tab") << 2 << tabs << QList<int>{menu, back, next, vquit, menu};
+    QTest::newRow("page 2, Shift+Tab")
+        << 2 << backtabs << QList<int>{vquit, next, back, menu, vquit};
+    QTest::newRow("page 4, Tab skips the hidden Next")
+        << 4 << tabs << QList<int>{menu, back, vquit, menu, back};
+}
+
+void TestKeyboard::focusOrder()
+{
+    QFETCH(int, startPage);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, focus);
+    Program p;
+    Form *form = &p.Form1;
+    p.Form1.Show();
+    if (startPage > 0) {
+        PageViewer &viewer = openSection(p, defs::Section::System);
+        toPage(viewer, startPage);
+        form = &viewer;
+    }
+    QVERIFY(!form->keyboard().focus());
+    for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i] == Qt::Key_Backtab)
+            type(*form, Qt::Key_Tab, Qt::ShiftModifier);
+        else
+            type(*form, keys[i]);
+        QCOMPARE(focusIndex(*form), std::optional<std::int16_t>(focus[i]));
+        QVERIFY(form->keyboard().ringShown());
+    }
+    QCOMPARE(where(p), startPage > 0 ? QStringLiteral("system page %1").arg(startPage) : "menu");
+}
+
+void TestKeyboard::focusAfterAPageTurn_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("pageAfter");
+    QTest::addColumn<int>("focusAfter");
+    const int back = defs::index(ViewerButton::Back);
+    const int next = defs::index(ViewerButton::Next);
+    const int quit = defs::index(ViewerButton::Quit);
+    QTest::newRow("Next stays on Next") << 2 << 3 << 3 << next;
+    QTest::newRow("Next to the last page moves on to Quit") << 3 << 3 << 4 << quit;
+    QTest::newRow("Back stays on Back") << 3 << 2 << 2 << back;
+    QTest::newRow("Back to the first page moves on to Next") << 2 << 2 << 1 << next;
+}
+
+void TestKeyboard::focusAfterAPageTurn()
+{
+    QFETCH(int, startPage);
+    QFETCH(int, tabs);
+    QFETCH(int, pageAfter);
+    QFETCH(int, focusAfter);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    toPage(viewer, startPage);
+    for (int i = 0; i < tabs; ++i)
+        type(viewer, Qt::Key_Tab);
+    type(viewer, Qt::Key_Return);
+    QCOMPARE(viewer.currentPage(), pageAfter);
+    QCOMPARE(focusIndex(viewer), std::optional<std::int16_t>(focusAfter));
+    const QImage shown = grabbed(viewer);
+    QVERIFY(ringAround(shown, viewer.Picture2[focusAfter].geometry()));
+    // Only the ring differs from the page and its buttons.
+    QCOMPARE(symmetricDifference(shown, composed(viewer.hDC().image(), viewer.Picture2),
+                                 ringBand(viewer.Picture2[focusAfter].geometry())),
+             QRegion());
+}
+
+void TestKeyboard::spaceOnAViewer_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("no ring: Next") << 0 << "character page 3";
+    QTest::newRow("ring on Menu: Menu") << 1 << "menu";
+    QTest::newRow("ring on Back: Back") << 2 << "character page 1";
+    QTest::newRow("ring on Next: Next") << 3 << "character page 3";
+}
+
+// Space presses the button the ring shows on; with no ring it means Next.
+void TestKeyboard::spaceOnAViewer()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, after);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    toPage(viewer, 2);
+    for (int i = 0; i < tabs; ++i)
+        type(viewer, Qt::Key_Tab);
+    type(viewer, Qt::Key_Space);
+    QCOMPARE(where(p), after);
+}
+
+void TestKeyboard::ringOnlyAfterKeyboardUse()
+{
+    Program p;
+    p.Form1.Show();
+    // A mouse-only session: exactly the artwork and the raised buttons.
+    QVERIFY(grabbed(p.Form1) == composed(menuBackground(), p.Form1.Picture1));
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    click(viewer, on(ViewerButton::Next));
+    moveTo(viewer, on(ViewerButton::Back));
+    QVERIFY(!viewer.keyboard().ringShown());
+    QVERIFY(grabbed(viewer) == composed(page(defs::Section::Character, 2), viewer.Picture2));
+
+    // A key that names a button shows no ring: there is no focus yet.
+    type(viewer, Qt::Key_Right);
+    QCOMPARE(viewer.currentPage(), 3);
+    QVERIFY(grabbed(viewer) == composed(page(defs::Section::Character, 3), viewer.Picture2));
+    // Tab shows it, over the window only: the surface keeps the page.
+    type(viewer, Qt::Key_Tab);
+    const QRect menu = viewer.Picture2[defs::index(ViewerButton::Menu)].geometry();
+    QCOMPARE(symmetricDifference(grabbed(viewer),
+                                 composed(page(defs::Section::Character, 3), viewer.Picture2),
+                                 ringBand(menu)),
+             QRegion());
+    QVERIFY(ringAround(grabbed(viewer), menu));
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, 3));
+    // The mouse still clicks as before, ring or not.
+    click(viewer, on(ViewerButton::Back));
+    QCOMPARE(viewer.currentPage(), 2);
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, 2));
+}
+
+// What the screen holds, not a fresh paint: the ring's old place is repainted.
+void TestKeyboard::ringFollowsTheFocusOnScreen()
+{
+    Program p;
+    p.Form1.Show();
+    QWidget &window = p.Form1.window();
+    const auto onScreen = [&] {
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = composed(menuBackground(), p.Form1.Picture1);
+    QTRY_VERIFY(onScreen() == plain);
+    const QRect character = p.Form1.Picture1[defs::index(MenuButton::Character)].geometry();
+    const QRect system = p.Form1.Picture1[defs::index(MenuButton::System)].geometry();
+    type(p.Form1, Qt::Key_Tab);
+    QTRY_COMPARE(symmetricDifference(onScreen(), plain, ringBand(character)), QRegion());
+    type(p.Form1, Qt::Key_Tab);
+    QTRY_COMPARE(symmetricDifference(onScreen(), plain, ringBand(system)), QRegion());
+    // Pressed by key, the entry shows its pressed face inside the ring.
+    QTest::keyPress(&window, Qt::Key_Return);
+    QVERIFY(!p.Form1.Picture1[defs::index(MenuButton::System)].visible());
+    QTRY_COMPARE(symmetricDifference(onScreen(), composed(menuBackground(), p.Form1.Picture1),
+                                     ringBand(system)),
+                 QRegion());
+    QTest::keyRelease(&window, Qt::Key_Return);
+    QCOMPARE(where(p), "system page 1");
+}
+
+QTEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
