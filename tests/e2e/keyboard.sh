@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The program worked with the keyboard alone, on a private X server with
+# openbox: keys typed through the X server with xdotool, checked from
+# screenshots.  Usage: keyboard.sh PROGRAM ARTWORK_DIR SHOTS_DIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/xsession.sh"
+
+program="$1" art="$2" shots="$3"
+mkdir -p "$shots"
+
+# ImageMagick and Qt decode the JPEG artwork with slightly different rounding.
+readonly FUZZ=6% MAX_DIFF_PERMILLE=5
+readonly PAGE_ABOVE_BAR="600 390 0 0"
+# The focus ring: one dark pixel, then one light, outside a button's edge.
+readonly ENTRY_CHARACTER_TOP_LEFT="343 47" RING_OUTER="#101010" RING_INNER="#FFD400"
+readonly HOLD_S=2
+
+ok() { echo "ok: $*"; }
+
+# Per mille of the pixels of rectangle "w h x y" of SHOT that differ from REF.
+diff_permille() {
+    local shot="$1" ref="$2" w h x y
+    read -r w h x y <<<"$3"
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$x_work/a.png"
+    convert "$ref" -crop "${w}x${h}+${x}+${y}" +repage "$x_work/b.png"
+    local ae
+    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
+    awk -v ae="$ae" -v n=$((w * h)) 'BEGIN { printf "%d", ae * 1000 / n }'
+}
+
+shows() {
+    grab_client "$1" "$x_work/now.png"
+    [ "$(diff_permille "$x_work/now.png" "$2" "$PAGE_ABOVE_BAR")" -le "$MAX_DIFF_PERMILLE" ]
+}
+
+expect_page() {
+    wait_until 5 shows "$1" "$art/$2" || {
+        grab_root "$shots/keyboard_failed.png"
+        fail "$3: the window does not show $2"
+    }
+    ok "$3"
+}
+
+pixel() {
+    convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6
+}
+
+ring_on_character_entry() {
+    local x y
+    read -r x y <<<"$ENTRY_CHARACTER_TOP_LEFT"
+    grab_client "$1" "$x_work/ring.png"
+    [ "#$(pixel "$x_work/ring.png" $((x - 3)) $((y - 3)))" = "$RING_OUTER" ] &&
+        [ "#$(pixel "$x_work/ring.png" $((x - 2)) $((y - 2)))" = "$RING_INNER" ]
+}
+
+single_window() {
+    local windows
+    windows=$(app_windows "$1" NORMAL)
+    [ -n "$windows" ] && [ "$(wc -w <<<"$windows")" -eq 1 ] && echo "$windows"
+}
+
+other_single_window() {
+    local w
+    w=$(single_window "$1") && [ "$w" != "$2" ] && echo "$w"
+}
+
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+
+# The new window, once it is the program's only one and has the keyboard.
+next_window() {
+    local w
+    wait_until 10 other_single_window "$pid" "$1" || fail "no new window after $1"
+    w=$(other_single_window "$pid" "$1")
+    wait_until 5 has_focus "$w" || fail "the new window $w does not have the keyboard"
+    echo "$w"
+}
+
+the_question() {
+    local windows
+    windows=$(app_windows "$pid" DIALOG)
+    [ -n "$windows" ] && echo "$windows"
+}
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+type_key() {
+    xdotool key --clearmodifiers "$1"
+    sleep 0.2
+}
+
+x_start
+ok "X server $DISPLAY with openbox"
+"$program" >"$x_work/program.log" 2>&1 &
+pid=$!
+x_pids+=("$pid")
+
+wait_until 20 single_window "$pid" || fail "no window appeared"
+splash=$(single_window "$pid")
+menu=$(next_window "$splash")
+ok "the menu has the keyboard"
+
+ring_on_character_entry "$menu" && fail "a ring shows before any key"
+type_key Tab
+wait_until 5 ring_on_character_entry "$menu" || fail "Tab drew no ring around キャラクター紹介"
+grab_client "$menu" "$shots/keyboard_menu_focus.png"
+ok "Tab puts the ring on キャラクター紹介"
+type_key Return
+viewer=$(next_window "$menu")
+expect_page "$viewer" character_1.jpg "Return opens the character section on page 1"
+type_key Right
+expect_page "$viewer" character_2.jpg "Right turns to page 2"
+type_key Right
+expect_page "$viewer" character_3.jpg "Right turns to page 3"
+type_key Left
+expect_page "$viewer" character_2.jpg "Left turns back to page 2"
+# Held down, the key repeats: page after page, each wipe complete, to the last.
+xdotool keydown Right
+sleep "$HOLD_S"
+xdotool keyup Right
+expect_page "$viewer" character_4.jpg "Right held turns to page 4 and stops there"
+grab_client "$viewer" "$shots/keyboard_page_4.png"
+type_key Escape
+menu=$(next_window "$viewer")
+ok "Escape goes back to the menu"
+type_key Escape
+wait_until 5 the_question || fail "Escape on the menu asked nothing"
+question=$(the_question)
+wait_until 5 has_focus "$question" || fail "the question does not have the keyboard"
+grab_frame "$question" "$shots/keyboard_question.png"
+ok "Escape on the menu asks the question"
+# いいえ is preselected; Tab goes to はい.
+type_key Tab
+type_key Return
+wait_until 10 process_gone "$pid" || fail "the program did not end"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+ok "Tab to はい and Return end the program with status 0"
+echo "keyboard tour passed"
