@@ -510,7 +510,8 @@ void Form::keyPress(const QKeyEvent &event)
     // An open question has the keyboard, whoever sends the keys.
     const QWidget *modal = QApplication::activeModalWidget();
     if (acceptsInput() && (!modal || modal == window_.get()))
-        keyboard_.keyPress(event.key(), event.modifiers().testFlag(Qt::ShiftModifier));
+        keyboard_.keyPress(event.key(), event.modifiers().testFlag(Qt::ShiftModifier),
+                           event.isAutoRepeat());
 }
 
 void Form::keyRelease(const QKeyEvent &event)

@@ -44,6 +44,7 @@ void Keyboard::reset()
     focus_.reset();
     held_.reset();
     heldKey_ = 0;
+    pressedKey_ = 0;
     wheelDelta_ = 0;
 }
 
@@ -79,8 +80,11 @@ bool Keyboard::ringVisible(ButtonRef button) const
     return captured == &button.control();
 }
 
-void Keyboard::keyPress(int key, bool shift)
+void Keyboard::keyPress(int key, bool shift, bool autoRepeat)
 {
+    if (autoRepeat && key != pressedKey_)
+        return;
+    pressedKey_ = key;
     const bool ringWasShown = ringShown();
     used_ = true;
     if (ringShown() != ringWasShown)

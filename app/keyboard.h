@@ -43,7 +43,9 @@ public:
     // A new load of the form: no focus, nothing held, no wheel rotation kept.
     void reset();
 
-    void keyPress(int key, bool shift);
+    // A repeat counts only for a key first pressed in this load of the form:
+    // holding Escape on a viewer must not go on to ask the menu's question.
+    void keyPress(int key, bool shift, bool autoRepeat);
     void keyRelease(int key);
     // A release the form will not act on: whatever a key held is let go.
     void forget();
@@ -79,6 +81,7 @@ private:
     std::optional<ButtonRef> focus_;
     std::optional<ButtonRef> held_;
     int heldKey_ = 0;
+    int pressedKey_ = 0;
     bool used_ = false;
     int wheelDelta_ = 0;
 };

@@ -174,6 +174,7 @@ private slots:
     void keysDoNothingWhileBusy();
     void heldKeyRepeatsAreDroppedDuringAWipe_data();
     void heldKeyRepeatsAreDroppedDuringAWipe();
+    void repeatsDoNotCrossAHandOver();
     void questionHasTheKeyboard();
     void wheelNotches_data();
     void wheelNotches();
@@ -404,6 +405,27 @@ void TestKeyboard::heldKeyRepeatsAreDroppedDuringAWipe()
     QCOMPARE(viewer.currentPage(), 4);
     QVERIFY(viewer.Picture2[defs::index(ViewerButton::Menu)].visible());
     QVERIFY(!viewer.Picture2[defs::index(ViewerButton::Next)].visible());
+}
+
+// Escape held on a viewer goes to the menu once; its repeats reach the menu
+// but press nothing there, until Escape is pressed afresh.
+void TestKeyboard::repeatsDoNotCrossAHandOver()
+{
+    Program p;
+    QuestionAnswerer no(QMessageBox::No);
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    QTest::keyPress(&viewer.window(), Qt::Key_Escape);
+    repeat(viewer, QEvent::KeyRelease, Qt::Key_Escape, false);
+    QCOMPARE(where(p), "menu");
+    for (int i = 0; i < 3; ++i) {
+        repeat(p.Form1, QEvent::KeyPress, Qt::Key_Escape, false);
+        repeat(p.Form1, QEvent::KeyRelease, Qt::Key_Escape, false);
+    }
+    QTest::keyRelease(&p.Form1.window(), Qt::Key_Escape);
+    QCOMPARE(no.answered(), 0);
+    QCOMPARE(where(p), "menu");
+    type(p.Form1, Qt::Key_Escape);
+    QCOMPARE(no.answered(), 1);
 }
 
 void TestKeyboard::questionHasTheKeyboard()
