@@ -444,7 +444,10 @@ void TestKeyboard::questionHasTheKeyboard()
             for (int k : {Qt::Key_1, Qt::Key_2, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Return})
                 type(p.Form1, k);
             QVERIFY(p.Form1.isLoaded() && !p.Form2.isLoaded() && !p.Form3.isLoaded());
-            // Tab from the preselected いいえ to はい, and Return.
+            // Tab from the preselected いいえ to はい, and Return, once the
+            // box is the active window as the window manager makes it.
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
             QTest::keyClick(box, Qt::Key_Tab);
             QCOMPARE(qobject_cast<QAbstractButton *>(box->focusWidget()),
                      box->button(QMessageBox::Yes));
