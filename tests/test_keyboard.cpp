@@ -221,6 +221,15 @@ void TestKeyboard::keyActsAsAClick_data()
                 << n << k << QStringLiteral("character page %1").arg(n) << 0;
         QTest::addRow("page %d, Esc", n) << n << int(Qt::Key_Escape) << "menu" << 0;
     }
+    // Keys with Ctrl, Alt or Meta are the desktop's shortcuts, never a button.
+    QTest::newRow("page 2, Ctrl+Right")
+        << 2 << (Qt::CTRL | Qt::Key_Right).toCombined() << "character page 2" << 0;
+    QTest::newRow("page 2, Alt+Left")
+        << 2 << (Qt::ALT | Qt::Key_Left).toCombined() << "character page 2" << 0;
+    QTest::newRow("page 2, Meta+Esc")
+        << 2 << (Qt::META | Qt::Key_Escape).toCombined() << "character page 2" << 0;
+    QTest::newRow("menu, Ctrl+1") << 0 << (Qt::CTRL | Qt::Key_1).toCombined() << "menu" << 0;
+    QTest::newRow("menu, Alt+Esc") << 0 << (Qt::ALT | Qt::Key_Escape).toCombined() << "menu" << 0;
 }
 
 void TestKeyboard::keyActsAsAClick()
@@ -238,7 +247,8 @@ void TestKeyboard::keyActsAsAClick()
         toPage(viewer, startPage);
         form = &viewer;
     }
-    type(*form, key);
+    type(*form, key & ~Qt::KeyboardModifierMask,
+         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     QCOMPARE(where(p), after);
     QCOMPARE(no.answered(), questions);
     if (p.Form2.isVisible()) {
