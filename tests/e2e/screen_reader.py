@@ -8,6 +8,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 APP_NAME = "quilox"
 TIMEOUT_S = 20
@@ -23,9 +24,19 @@ def ok(what):
     print("ok: " + what, flush=True)
 
 
+# Names announced through "object:property-change:accessible-name", in order.
+announced = []
+
+
+def on_name_change(event):
+    announced.append(event.source.name if event.source is not None else None)
+
+
 def wait_for(what, find):
     limit = time.monotonic() + TIMEOUT_S
     while time.monotonic() < limit:
+        while GLib.MainContext.default().iteration(False):
+            pass
         try:
             found = find()
         except Exception:  # the tree changes under us while a window goes
@@ -95,6 +106,7 @@ def main():
     if back and showing(back[0]):
         fail("戻る shows on page 1")
 
+    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
     press(child(viewer, "次へ", pyatspi.ROLE_PUSH_BUTTON))
     page2 = wait_for("page 2", lambda: [
         c for c in viewer
@@ -103,6 +115,9 @@ def main():
         fail("page 2's description is %r" % page2.description)
     ok("pressing 次へ turned to '%s', described as: %s" %
        (page2.name, page2.description.replace("\n", " / ")))
+    wait_for("the new page's name announced",
+             lambda: "キャラクター紹介, page 2 of 4" in announced)
+    ok("the page turn announced the name '%s'" % announced[-1])
     wait_for("戻る to show", lambda: child(viewer, "戻る", pyatspi.ROLE_PUSH_BUTTON))
     ok("戻る shows on page 2")
 
