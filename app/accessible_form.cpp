@@ -16,10 +16,11 @@ namespace {
 
 class FormAccessible;
 
-// The picture that fills the window: the page, the menu or the splash.
-class PictureAccessible final : public QAccessibleInterface {
+// A leaf of a form's tree: no QObject of its own and no children; the form
+// answers for its window.
+class ChildAccessible : public QAccessibleInterface {
 public:
-    explicit PictureAccessible(FormAccessible &parent) : parent_(parent) {}
+    explicit ChildAccessible(FormAccessible &parent) : parent_(parent) {}
 
     bool isValid() const override { return true; }
     QObject *object() const override { return nullptr; }
@@ -29,31 +30,31 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::Graphic; }
-    QAccessible::State state() const override;
 
-private:
+protected:
     FormAccessible &parent_;
 };
 
-// A picture button, named by its lettering.
-class ButtonAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+// The picture that fills the window: the page, the menu or the splash.
+class PictureAccessible final : public ChildAccessible {
 public:
-    ButtonAccessible(FormAccessible &parent, ButtonRef button) : parent_(parent), button_(button) {}
+    using ChildAccessible::ChildAccessible;
 
-    bool isValid() const override { return true; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override;
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override;
+};
+
+// A picture button, named by its lettering.
+class ButtonAccessible final : public ChildAccessible, public QAccessibleActionInterface {
+public:
+    ButtonAccessible(FormAccessible &parent, ButtonRef button)
+        : ChildAccessible(parent), button_(button)
+    {}
+
+    QString text(QAccessible::Text t) const override;
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override;
@@ -73,7 +74,6 @@ public:
     QAccessible::State announced;
 
 private:
-    FormAccessible &parent_;
     ButtonRef button_;
 };
 
@@ -164,12 +164,12 @@ private:
     mutable std::vector<QAccessibleInterface *> owned_;
 };
 
-QWindow *PictureAccessible::window() const
+QWindow *ChildAccessible::window() const
 {
     return parent_.window();
 }
 
-QAccessibleInterface *PictureAccessible::parent() const
+QAccessibleInterface *ChildAccessible::parent() const
 {
     return &parent_;
 }
@@ -198,16 +198,6 @@ QAccessible::State PictureAccessible::state() const
     s.readOnly = true;
     s.invisible = !parent_.form().isLoaded() || !parent_.formWindow().isVisible();
     return s;
-}
-
-QWindow *ButtonAccessible::window() const
-{
-    return parent_.window();
-}
-
-QAccessibleInterface *ButtonAccessible::parent() const
-{
-    return &parent_;
 }
 
 QString ButtonAccessible::text(QAccessible::Text t) const

@@ -31,34 +31,6 @@ QString words(const char *picture)
     return QString::fromUtf8(file.readAll());
 }
 
-PageViewer &openSection(Program &p, defs::Section section)
-{
-    p.Form1.Show();
-    click(p.Form1,
-          on(section == defs::Section::Character ? MenuButton::Character : MenuButton::System));
-    return section == defs::Section::Character ? p.Form2 : p.Form3;
-}
-
-void toPage(PageViewer &viewer, int n)
-{
-    while (viewer.currentPage() < n)
-        click(viewer, on(ViewerButton::Next));
-}
-
-QString where(Program &p)
-{
-    if (p.runtime.finished())
-        return QStringLiteral("ended");
-    QStringList shown;
-    if (p.Form1.isVisible())
-        shown << QStringLiteral("menu");
-    if (p.Form2.isVisible())
-        shown << QStringLiteral("character page %1").arg(p.Form2.currentPage());
-    if (p.Form3.isVisible())
-        shown << QStringLiteral("system page %1").arg(p.Form3.currentPage());
-    return shown.join(u'+');
-}
-
 QStringList childNames(QAccessibleInterface *window)
 {
     QStringList names;
@@ -140,7 +112,7 @@ void TestAccessibility::viewerTree()
     QFETCH(QString, states);
     Program p;
     PageViewer &viewer = openSection(p, section);
-    toPage(viewer, page);
+    goToPage(viewer, page);
     QAccessibleInterface *window = accessible(viewer);
     QVERIFY(window);
     QCOMPARE(window->role(), QAccessible::Window);
@@ -227,7 +199,7 @@ void TestAccessibility::statesFollowTheButtons()
 {
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
-    toPage(viewer, 2);
+    goToPage(viewer, 2);
     QAccessibleInterface *window = accessible(viewer);
     QString midWipe;
     int yields = 0;
@@ -278,7 +250,7 @@ void TestAccessibility::pressActsAsAClick()
         p.Form1.Show();
         if (page > 0) {
             PageViewer &viewer = openSection(p, defs::Section::Character);
-            toPage(viewer, page);
+            goToPage(viewer, page);
             form = &viewer;
         }
         QAccessibleInterface *target = childNamed(accessible(*form), button);

@@ -28,36 +28,6 @@ QImage page(defs::Section section, int number)
         .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
 }
 
-// A viewer on page 1, opened from the menu by mouse.
-PageViewer &openSection(Program &p, defs::Section section)
-{
-    p.Form1.Show();
-    click(p.Form1,
-          on(section == defs::Section::Character ? MenuButton::Character : MenuButton::System));
-    return section == defs::Section::Character ? p.Form2 : p.Form3;
-}
-
-void toPage(PageViewer &viewer, int n)
-{
-    while (viewer.currentPage() < n)
-        click(viewer, on(ViewerButton::Next));
-}
-
-// Where the program stands, in words: "menu", "character page 2", "ended".
-QString where(Program &p)
-{
-    if (p.runtime.finished())
-        return QStringLiteral("ended");
-    QStringList shown;
-    if (p.Form1.isVisible())
-        shown << QStringLiteral("menu");
-    if (p.Form2.isVisible())
-        shown << QStringLiteral("character page %1").arg(p.Form2.currentPage());
-    if (p.Form3.isVisible())
-        shown << QStringLiteral("system page %1").arg(p.Form3.currentPage());
-    return shown.join(u'+');
-}
-
 void type(Form &form, int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(&form.window(), Qt::Key(k), modifiers);
@@ -244,7 +214,7 @@ void TestKeyboard::keyActsAsAClick()
     p.Form1.Show();
     if (startPage > 0) {
         PageViewer &viewer = openSection(p, defs::Section::Character);
-        toPage(viewer, startPage);
+        goToPage(viewer, startPage);
         form = &viewer;
     }
     type(*form, key & ~Qt::KeyboardModifierMask,
@@ -326,7 +296,7 @@ void TestKeyboard::keysDoNothingWhileBusy()
     Program p;
     QuestionAnswerer no(QMessageBox::No);
     PageViewer &viewer = openSection(p, defs::Section::Character);
-    toPage(viewer, 2);
+    goToPage(viewer, 2);
     const QList<int> keys{Qt::Key_Right,    Qt::Key_Left,     Qt::Key_Space, Qt::Key_Escape,
                           Qt::Key_Return,   Qt::Key_Tab,      Qt::Key_1,     Qt::Key_2,
                           Qt::Key_PageDown, Qt::Key_Backspace};
@@ -494,7 +464,7 @@ void TestKeyboard::wheelNotches()
     QFETCH(int, page);
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
-    toPage(viewer, 2);
+    goToPage(viewer, 2);
     for (int d : deltas)
         wheel(viewer, d);
     QCOMPARE(viewer.currentPage(), page);
@@ -572,7 +542,7 @@ void TestKeyboard::focusOrder()
     p.Form1.Show();
     if (startPage > 0) {
         PageViewer &viewer = openSection(p, defs::Section::System);
-        toPage(viewer, startPage);
+        goToPage(viewer, startPage);
         form = &viewer;
     }
     QVERIFY(!form->keyboard().focus());
@@ -610,7 +580,7 @@ void TestKeyboard::focusAfterAPageTurn()
     QFETCH(int, focusAfter);
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
-    toPage(viewer, startPage);
+    goToPage(viewer, startPage);
     for (int i = 0; i < tabs; ++i)
         type(viewer, Qt::Key_Tab);
     type(viewer, Qt::Key_Return);
@@ -641,7 +611,7 @@ void TestKeyboard::spaceOnAViewer()
     QFETCH(QString, after);
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
-    toPage(viewer, 2);
+    goToPage(viewer, 2);
     for (int i = 0; i < tabs; ++i)
         type(viewer, Qt::Key_Tab);
     type(viewer, Qt::Key_Space);

@@ -57,13 +57,6 @@ QImage withRaisedButtons(QImage image, ControlArray &buttons)
     return image;
 }
 
-// Turns the page with Next until page n shows.
-void goToPage(PageViewer &viewer, int n)
-{
-    while (viewer.currentPage() < n)
-        click(viewer, on(ViewerButton::Next));
-}
-
 // Buttons of a viewer as (visible, enabled) pairs.
 QList<bool> visibility(PageViewer &viewer)
 {
@@ -79,15 +72,6 @@ bool allEnabled(PageViewer &viewer, bool enabled)
         if (b.enabled() != enabled)
             return false;
     return true;
-}
-
-// A viewer on page 1, opened from the menu by mouse.
-PageViewer &openSection(Program &p, defs::Section section)
-{
-    p.Form1.Show();
-    click(p.Form1,
-          on(section == defs::Section::Character ? MenuButton::Character : MenuButton::System));
-    return section == defs::Section::Character ? p.Form2 : p.Form3;
 }
 
 enum class Step { Press, Move, MoveAfterLostRelease, Release };

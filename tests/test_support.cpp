@@ -135,4 +135,32 @@ QPoint on(defs::ViewerButton button)
     return defs::viewerButton(button).rect().center();
 }
 
+PageViewer &openSection(Program &p, defs::Section section)
+{
+    p.Form1.Show();
+    click(p.Form1, on(section == defs::Section::Character ? defs::MenuButton::Character
+                                                          : defs::MenuButton::System));
+    return section == defs::Section::Character ? p.Form2 : p.Form3;
+}
+
+void goToPage(PageViewer &viewer, int n)
+{
+    while (viewer.currentPage() < n)
+        click(viewer, on(defs::ViewerButton::Next));
+}
+
+QString where(Program &p)
+{
+    if (p.runtime.finished())
+        return QStringLiteral("ended");
+    QStringList shown;
+    if (p.Form1.isVisible())
+        shown << QStringLiteral("menu");
+    if (p.Form2.isVisible())
+        shown << QStringLiteral("character page %1").arg(p.Form2.currentPage());
+    if (p.Form3.isVisible())
+        shown << QStringLiteral("system page %1").arg(p.Form3.currentPage());
+    return shown.join(u'+');
+}
+
 } // namespace quilox::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form.h"
+#include "app/program.h"
 #include "app/form_window.h"
 
 #include <QMessageBox>
@@ -78,5 +79,12 @@ QImage onScreen(Form &form);
 // The centre of a button as placed at load.
 QPoint on(defs::MenuButton button);
 QPoint on(defs::ViewerButton button);
+
+// A viewer on page 1, opened from the menu by mouse.
+PageViewer &openSection(Program &p, defs::Section section);
+// Turns the page with Next until page n shows.
+void goToPage(PageViewer &viewer, int n);
+// Where the program stands, in words: "menu", "character page 2", "ended".
+QString where(Program &p);
 
 } // namespace quilox::test
