@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QRgb>
 #include <QSize>
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -36,6 +37,23 @@ inline constexpr const char *HandCursor2xResource = ":/artwork/hand@2x.xbm";
 inline constexpr const char *HandCursorMask2xResource = ":/artwork/hand_mask@2x.xbm";
 inline constexpr QSize HandCursor2xSizePx{64, 64};
 inline constexpr QPoint HandCursor2xHotspotPx{26, 12};
+
+// The icon in full colour at the sizes a desktop asks for, for the window and the
+// icon theme; the 32 × 32 16-colour icon above stays the one at scale 1.
+inline constexpr std::array<int, 8> IconPngSizesPx{16, 22, 24, 32, 48, 64, 128, 256};
+inline QString iconPngResource(int sizePx)
+{
+    return QStringLiteral(":/artwork/icon_%1.png").arg(sizePx);
+}
+
+// Every picture also exists drawn at twice the pixel size, under the same name with
+// "@2x" before the extension.
+inline constexpr int ArtworkScale2x = 2;
+inline QString resource2x(const char *resource)
+{
+    QString name = QString::fromLatin1(resource);
+    return name.insert(name.lastIndexOf(u'.'), QStringLiteral("@2x"));
+}
 
 inline constexpr const char *SplashArtwork = ":/artwork/splash.jpg";
 inline constexpr const char *MenuArtwork = ":/artwork/menu.jpg";

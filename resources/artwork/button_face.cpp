@@ -2,6 +2,7 @@
 
 #include "artwork_error.h"
 #include "lettering.h"
+#include "page_common.h"
 #include "style.h"
 
 #include <screen_definitions.h>
@@ -166,9 +167,9 @@ void drawButtonFace(QPainter &painter, const QRect &rect, const ButtonArt &art, 
     painter.restore();
 }
 
-QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art)
+QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art, int scale)
 {
-    QImage image(rect.size(), QImage::Format_RGB32);
+    QImage image = scaledImage(rect.size(), scale, QImage::Format_RGB32);
     image.fill(style::White);
     QPainter painter(&image);
     drawButtonFace(painter, QRect(QPoint(0, 0), rect.size()), art, ButtonLook::Raised);

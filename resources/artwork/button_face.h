@@ -26,8 +26,9 @@ struct ButtonArt {
 // the backgrounds both come from here, so their lettering cannot drift apart.
 void drawButtonFace(QPainter &painter, const QRect &rect, const ButtonArt &art, ButtonLook look);
 
-// The raised picture of a button: its face drawn at (0, 0) of a button-sized image.
-QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art);
+// The raised picture of a button: its face drawn at (0, 0) of a button-sized image of
+// `scale` device pixels per logical pixel.
+QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art, int scale);
 
 // The art of the button whose raised picture is the given resource.
 const ButtonArt &buttonArtFor(const char *pictureResource);

@@ -464,11 +464,11 @@ void drawPortrait(QPainter &p, const QRectF &box, const Portrait &c, const Secti
 
 } // namespace
 
-QImage characterPage(int page)
+QImage characterPage(int page, int scale)
 {
     const Character &c = characters().at(static_cast<size_t>(page - 1));
     const SectionLook &look = sectionLook(defs::Section::Character);
-    QImage image = newArtwork();
+    QImage image = newArtwork(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawViewerPageFrame(p, look, page);

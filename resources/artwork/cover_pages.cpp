@@ -244,9 +244,9 @@ void drawPatchworkIsland(QPainter &p, const QRectF &box)
 
 } // namespace
 
-QImage splashArtwork()
+QImage splashArtwork(int scale)
 {
-    QImage image = newArtwork();
+    QImage image = newArtwork(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -299,9 +299,9 @@ QImage splashArtwork()
     return image;
 }
 
-QImage menuArtwork()
+QImage menuArtwork(int scale)
 {
-    QImage image = newArtwork();
+    QImage image = newArtwork(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const int width = defs::ArtworkSizePx.width();

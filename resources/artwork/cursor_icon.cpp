@@ -2,6 +2,7 @@
 
 #include "artwork_error.h"
 #include "lettering.h"
+#include "page_common.h"
 #include "style.h"
 
 #include <screen_definitions.h>
@@ -10,8 +11,10 @@
 #include <QPainterPath>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,10 +48,45 @@ constexpr char Fill = '.';
 constexpr int BitsPerByte = 8;
 constexpr int BytesPerXbmLine = 12;
 
-QByteArray xbm(const QByteArray &name, bool (*isSet)(char), const QPoint *hotspot)
+using ArtRows = std::vector<std::string>;
+
+ArtRows handArt()
 {
-    const QSize size = defs::HandCursorSizePx;
-    if (static_cast<int>(HandArt.size()) != size.height())
+    return {HandArt.begin(), HandArt.end()};
+}
+
+// Scale2x (EPX): each art pixel becomes four; a corner copies the neighbour on its
+// two sides when they agree and differ from the other two neighbours.
+ArtRows scale2x(const ArtRows &art)
+{
+    const int h = static_cast<int>(art.size());
+    const int w = static_cast<int>(art.front().size());
+    const auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return art[static_cast<size_t>(y)][static_cast<size_t>(x)];
+    };
+    ArtRows out(static_cast<size_t>(2 * h), std::string(static_cast<size_t>(2 * w), ' '));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const char p = at(x, y), up = at(x, y - 1), right = at(x + 1, y), left = at(x - 1, y),
+                       down = at(x, y + 1);
+            const auto put = [&](int dx, int dy, char c) {
+                out[static_cast<size_t>(2 * y + dy)][static_cast<size_t>(2 * x + dx)] = c;
+            };
+            put(0, 0, left == up && left != down && up != right ? up : p);
+            put(1, 0, up == right && up != left && right != down ? right : p);
+            put(0, 1, down == left && down != right && left != up ? left : p);
+            put(1, 1, right == down && right != up && down != left ? down : p);
+        }
+    }
+    return out;
+}
+
+QByteArray xbm(const QByteArray &name, const ArtRows &art, QSize size, bool (*isSet)(char),
+               const QPoint *hotspot)
+{
+    if (static_cast<int>(art.size()) != size.height())
         throw ArtworkError("hand cursor art has the wrong number of rows");
     QByteArray out;
     out += "#define " + name + "_width " + QByteArray::number(size.width()) + "\n";
@@ -60,7 +98,7 @@ QByteArray xbm(const QByteArray &name, bool (*isSet)(char), const QPoint *hotspo
     out += "static unsigned char " + name + "_bits[] = {";
     const int bytesPerRow = (size.width() + BitsPerByte - 1) / BitsPerByte;
     int written = 0;
-    for (const std::string_view row : HandArt) {
+    for (const std::string &row : art) {
         if (static_cast<int>(row.size()) != size.width())
             throw ArtworkError("hand cursor art has a row of the wrong width");
         for (int byte = 0; byte < bytesPerRow; ++byte) {
@@ -79,6 +117,42 @@ QByteArray xbm(const QByteArray &name, bool (*isSet)(char), const QPoint *hotspo
     }
     out += " };\n";
     return out;
+}
+
+HandCursorFiles handCursorFiles(const QByteArray &name, const ArtRows &art, QSize size, QPoint hot)
+{
+    if (hot.y() >= static_cast<int>(art.size()) ||
+        art.at(static_cast<size_t>(hot.y())).at(static_cast<size_t>(hot.x())) != Outline)
+        throw ArtworkError("the hand cursor's hotspot is not on the finger tip outline");
+    return {
+        xbm(
+            name, art, size, [](char c) { return c == Outline; }, &hot),
+        xbm(
+            name + "_mask", art, size, [](char c) { return c == Outline || c == Fill; }, nullptr)};
+}
+
+// The badge in logical pixels of the 32 × 32 icon; the painter's scale sets the size.
+void drawIconArt(QPainter &p)
+{
+    constexpr int BadgeRadiusPx = 7;
+    constexpr int LetterPx = 25;
+    constexpr int DigitPx = 11;
+    const QSize size = defs::IconSizePx;
+
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF badge = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(colour(style::Ink), 1));
+    p.setBrush(colour(style::OrangeDark));
+    p.drawRoundedRect(badge, BadgeRadiusPx, BadgeRadiusPx);
+    drawLettering(p, QRectF(0, -2, size.width() - 5, size.height() - 3), Qt::AlignCenter,
+                  QStringLiteral("Ｑ"), letteringFont(Typeface::SerifBold, LetterPx),
+                  colour(style::White));
+    const QRectF dot(size.width() - 14, size.height() - 14, 12, 12);
+    p.setPen(QPen(colour(style::Ink), 1));
+    p.setBrush(colour(style::Sun));
+    p.drawEllipse(dot);
+    drawLettering(p, dot.adjusted(0, -1, 0, 0), Qt::AlignCenter, QStringLiteral("1"),
+                  letteringFont(Typeface::SansBold, DigitPx), colour(style::Ink));
 }
 
 // Nearest palette colour; the palette holds the badge colours and their blends.
@@ -122,42 +196,36 @@ QRgb nearest(QRgb c, const std::vector<QRgb> &palette)
 
 HandCursorFiles handCursor()
 {
-    const QPoint hot = defs::HandCursorHotspotPx;
-    const char atHotspot =
-        HandArt.at(static_cast<size_t>(hot.y())).at(static_cast<size_t>(hot.x()));
-    if (atHotspot != Outline)
-        throw ArtworkError("the hand cursor's hotspot is not on the finger tip outline");
-    return {xbm(
-                "hand", [](char c) { return c == Outline; }, &hot),
-            xbm(
-                "hand_mask", [](char c) { return c == Outline || c == Fill; }, nullptr)};
+    return handCursorFiles("hand", handArt(), defs::HandCursorSizePx, defs::HandCursorHotspotPx);
+}
+
+HandCursorFiles handCursor2x()
+{
+    return handCursorFiles("hand", scale2x(handArt()), defs::HandCursor2xSizePx,
+                           defs::HandCursor2xHotspotPx);
+}
+
+QImage windowIconAt(int sizePx)
+{
+    const qreal scale = qreal(sizePx) / defs::IconSizePx.width();
+    QImage icon = scaledImage(defs::IconSizePx, scale, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    drawIconArt(p);
+    p.end();
+    icon.setDevicePixelRatio(1);
+    return icon.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage windowIcon()
 {
-    constexpr int BadgeRadiusPx = 7;
-    constexpr int LetterPx = 25;
-    constexpr int DigitPx = 11;
     constexpr int OpaqueAlpha = 128;
     const QSize size = defs::IconSizePx;
 
     QImage art(size, QImage::Format_ARGB32);
     art.fill(Qt::transparent);
     QPainter p(&art);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF badge = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(colour(style::Ink), 1));
-    p.setBrush(colour(style::OrangeDark));
-    p.drawRoundedRect(badge, BadgeRadiusPx, BadgeRadiusPx);
-    drawLettering(p, QRectF(0, -2, size.width() - 5, size.height() - 3), Qt::AlignCenter,
-                  QStringLiteral("Ｑ"), letteringFont(Typeface::SerifBold, LetterPx),
-                  colour(style::White));
-    const QRectF dot(size.width() - 14, size.height() - 14, 12, 12);
-    p.setPen(QPen(colour(style::Ink), 1));
-    p.setBrush(colour(style::Sun));
-    p.drawEllipse(dot);
-    drawLettering(p, dot.adjusted(0, -1, 0, 0), Qt::AlignCenter, QStringLiteral("1"),
-                  letteringFont(Typeface::SansBold, DigitPx), colour(style::Ink));
+    drawIconArt(p);
     p.end();
 
     const std::vector<QRgb> palette = iconPalette();

@@ -26,40 +26,60 @@ using namespace quilox::artwork;
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-void writeRaisedButtons(const QDir &out)
+constexpr int Scale1x = 1;
+
+// The file of a picture at the given scale: the 2x file carries "@2x" before the extension.
+QString fileAt(const QDir &out, const char *resource, int scale)
+{
+    return out.filePath(
+        fileNameOf(scale == Scale1x ? QString::fromLatin1(resource) : defs::resource2x(resource)));
+}
+
+void writeRaisedButtons(const QDir &out, int scale)
 {
     QSet<QString> written;
     const auto writeButtonsOf = [&](const auto &buttons) {
         for (const defs::ControlDef &button : buttons) {
             if (button.picture == nullptr)
                 continue;
-            const QString name = fileNameOf(button.picture);
-            if (written.contains(name))
+            const QString path = fileAt(out, button.picture, scale);
+            if (written.contains(path))
                 continue;
-            write24BitBmp(raisedButtonPicture(button.rect(), buttonArtFor(button.picture)),
-                          out.filePath(name));
-            written.insert(name);
+            write24BitBmp(raisedButtonPicture(button.rect(), buttonArtFor(button.picture), scale),
+                          path);
+            written.insert(path);
         }
     };
     writeButtonsOf(defs::MenuButtons);
     writeButtonsOf(defs::ViewerButtons);
 }
 
-void writeAll(const QDir &out)
+void writeSet(const QDir &out, int scale)
 {
-    writeBaselineJpeg(splashArtwork(), out.filePath(fileNameOf(defs::SplashArtwork)));
-    writeBaselineJpeg(menuArtwork(), out.filePath(fileNameOf(defs::MenuArtwork)));
-    writeRaisedButtons(out);
+    writeBaselineJpeg(splashArtwork(scale), fileAt(out, defs::SplashArtwork, scale));
+    writeBaselineJpeg(menuArtwork(scale), fileAt(out, defs::MenuArtwork, scale));
+    writeRaisedButtons(out, scale);
     for (int page = 1; page <= defs::PagesPerSection; ++page) {
         const size_t index = static_cast<size_t>(page - 1);
-        writeBaselineJpeg(characterPage(page),
-                          out.filePath(fileNameOf(defs::CharacterPages.at(index))));
-        writeBaselineJpeg(systemPage(page), out.filePath(fileNameOf(defs::SystemPages.at(index))));
+        writeBaselineJpeg(characterPage(page, scale),
+                          fileAt(out, defs::CharacterPages.at(index), scale));
+        writeBaselineJpeg(systemPage(page, scale), fileAt(out, defs::SystemPages.at(index), scale));
     }
+}
+
+void writeAll(const QDir &out)
+{
+    writeSet(out, Scale1x);
+    writeSet(out, defs::ArtworkScale2x);
     const HandCursorFiles hand = handCursor();
     writeBytes(hand.bitmapXbm, out.filePath(fileNameOf(defs::HandCursorResource)));
     writeBytes(hand.maskXbm, out.filePath(fileNameOf(defs::HandCursorMaskResource)));
+    const HandCursorFiles hand2x = handCursor2x();
+    writeBytes(hand2x.bitmapXbm, out.filePath(fileNameOf(defs::HandCursor2xResource)));
+    writeBytes(hand2x.maskXbm, out.filePath(fileNameOf(defs::HandCursorMask2xResource)));
     writeXpm(windowIcon(), out.filePath(fileNameOf(defs::IconResource)));
+    for (const int size : defs::IconPngSizesPx)
+        writePng(windowIconAt(size), out.filePath(fileNameOf(defs::iconPngResource(size))));
 }
 
 // Each picture's words beside it, for screen readers: "menu.jpg" has "menu.txt".

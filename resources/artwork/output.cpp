@@ -41,10 +41,13 @@ void writeImage(const QImage &image, const QString &path, const char *format,
 
 void writeBaselineJpeg(const QImage &image, const QString &path)
 {
-    if (image.size() != defs::ArtworkSizePx)
-        fail(path, QStringLiteral("picture is %1 x %2, not 600 x 421")
+    const QSize expected = defs::ArtworkSizePx * image.devicePixelRatio();
+    if (image.size() != expected)
+        fail(path, QStringLiteral("picture is %1 x %2, not %3 x %4")
                        .arg(image.width())
-                       .arg(image.height()));
+                       .arg(image.height())
+                       .arg(expected.width())
+                       .arg(expected.height()));
     writeImage(image.convertToFormat(QImage::Format_RGB888), path, "jpeg", [](QImageWriter &w) {
         w.setQuality(JpegQuality);
         w.setProgressiveScanWrite(false);
@@ -69,6 +72,11 @@ void writeXpm(const QImage &image, const QString &path)
     writeImage(image, path, "xpm", nullptr);
 }
 
+void writePng(const QImage &image, const QString &path)
+{
+    writeImage(image, path, "png", nullptr);
+}
+
 void writeBytes(const QByteArray &bytes, const QString &path)
 {
     QSaveFile file(path);
@@ -82,7 +90,12 @@ void writeBytes(const QByteArray &bytes, const QString &path)
 
 QString fileNameOf(const char *resource)
 {
-    return QFileInfo(QString::fromLatin1(resource)).fileName();
+    return fileNameOf(QString::fromLatin1(resource));
+}
+
+QString fileNameOf(const QString &resource)
+{
+    return QFileInfo(resource).fileName();
 }
 
 } // namespace quilox::artwork

@@ -121,9 +121,16 @@ const SectionLook &sectionLook(defs::Section section)
     return section == defs::Section::Character ? character : system;
 }
 
-QImage newArtwork()
+QImage scaledImage(QSize size, qreal scale, QImage::Format format)
 {
-    QImage image(defs::ArtworkSizePx, QImage::Format_RGB32);
+    QImage image(QSizeF(size * scale).toSize(), format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QImage newArtwork(int scale)
+{
+    QImage image = scaledImage(defs::ArtworkSizePx, scale, QImage::Format_RGB32);
     image.fill(style::Paper);
     return image;
 }

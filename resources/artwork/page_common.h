@@ -21,8 +21,12 @@ struct SectionLook {
 
 const SectionLook &sectionLook(defs::Section section);
 
-// A full-window picture, painted on paper.
-QImage newArtwork();
+// A full-window picture, painted on paper: defs::ArtworkSizePx logical pixels, `scale`
+// device pixels each. Painters on it draw in logical pixels.
+QImage newArtwork(int scale);
+
+// An image of `size` logical pixels at `scale` device pixels per logical pixel.
+QImage scaledImage(QSize size, qreal scale, QImage::Format format);
 
 // Top of the button bar on the viewer pages; page content stays above it.
 int viewerBarTop();

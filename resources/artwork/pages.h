@@ -5,11 +5,13 @@
 
 namespace quilox::artwork {
 
-QImage splashArtwork();
-QImage menuArtwork();
+// Each picture is drawn in logical pixels onto an image of `scale` device pixels per
+// logical pixel (see newArtwork), so the 2x set is a second render, not an upscale.
+QImage splashArtwork(int scale);
+QImage menuArtwork(int scale);
 // page is 1..defs::PagesPerSection
-QImage characterPage(int page);
-QImage systemPage(int page);
+QImage characterPage(int page, int scale);
+QImage systemPage(int page, int scale);
 
 // The words of each picture in reading order, one item a line, from the same
 // source as its lettering.

@@ -451,11 +451,11 @@ void drawDiagram(QPainter &p, const QRectF &box, Diagram diagram)
 
 } // namespace
 
-QImage systemPage(int page)
+QImage systemPage(int page, int scale)
 {
     const SystemTopic &topic = topics().at(static_cast<size_t>(page - 1));
     const SectionLook &look = sectionLook(defs::Section::System);
-    QImage image = newArtwork();
+    QImage image = newArtwork(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     drawViewerPageFrame(p, look, page);
