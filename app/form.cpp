@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 namespace quilox {
 
@@ -50,6 +52,26 @@ std::int16_t shiftBits(Qt::KeyboardModifiers modifiers)
 }
 
 const QColor WindowBackColour{0xf0, 0xf0, 0xf0};
+
+// Draws the part of a device-pixel image under a logical rectangle of the window,
+// device pixel for device pixel.
+void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageOrigin,
+                      const QImage &image)
+{
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1) {
+        painter.drawImage(rect.topLeft(), image, rect.translated(-imageOrigin));
+        return;
+    }
+    const QRect device = toDevicePixels(rect, ratio);
+    const QRect origin = toDevicePixels(QRect(imageOrigin, QSize(0, 0)), ratio);
+    const QRect source = device.translated(-origin.topLeft()) & image.rect();
+    if (source.isEmpty())
+        return;
+    painter.drawImage(QRectF(QPointF(source.translated(origin.topLeft()).topLeft()) / ratio,
+                             QSizeF(source.size()) / ratio),
+                      image, source);
+}
 
 // The pixels a control or the window covers: w pixels wide ends before x + w.
 bool covers(const QRect &rect, QPointF pos)
@@ -247,16 +269,14 @@ void Form::load()
     loaded_ = true;
     loading_ = true;
     ++generation_;
+    devicePixelRatio_ = screenScale();
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
             control.loadState();
     if (def_.background)
-        background_ = decodePicture(def_.background);
-    if (def_.autoRedraw) {
-        QImage image(defs::ClientSizePx, QImage::Format_RGB32);
-        image.fill(WindowBackColour);
-        surface_.reset(std::move(image));
-    }
+        background_ = decodePicture(def_.background, devicePixelRatio_);
+    if (def_.autoRedraw)
+        surface_.reset(blankSurface());
     pointer_ = MousePointer::Default;
     pending_ = QRegion(QRect(QPoint(0, 0), defs::ClientSizePx));
     keyboard_.reset();
@@ -340,10 +360,11 @@ PictureControl *Form::controlAt(QPointF pos, ControlArray **arrayOut)
 
 void Form::paint(QPainter &painter, const QRect &rect)
 {
+    followScreenScale();
     if (def_.autoRedraw && !surface_.isNull())
-        painter.drawImage(rect.topLeft(), surface_.image(), rect);
+        drawDevicePixels(painter, rect, QPoint(0, 0), surface_.image());
     else if (!background_.isNull())
-        painter.drawImage(rect.topLeft(), background_, rect);
+        drawDevicePixels(painter, rect, QPoint(0, 0), background_);
     else
         painter.fillRect(rect, WindowBackColour);
     if (!loaded_)
@@ -358,8 +379,8 @@ void Form::paint(QPainter &painter, const QRect &rect)
             if (control.hDC().isNull())
                 painter.fillRect(area, QColor::fromRgb(control.backColour()));
             else
-                painter.drawImage(area.topLeft(), control.hDC().image(),
-                                  area.translated(-control.geometry().topLeft()));
+                drawDevicePixels(painter, area, control.geometry().topLeft(),
+                                 control.hDC().image());
         }
     }
 }
@@ -484,6 +505,42 @@ void Form::releaseQtGrab()
 {
     if (QWidget::mouseGrabber() == window_.get())
         window_->releaseMouse();
+}
+
+qreal Form::screenScale() const
+{
+    if (const QWindow *handle = window_->windowHandle())
+        return handle->devicePixelRatio();
+    const QScreen *screen = window_->screen();
+    return screen ? screen->devicePixelRatio() : 1;
+}
+
+QImage Form::blankSurface() const
+{
+    const QRect device = toDevicePixels(QRect(QPoint(0, 0), defs::ClientSizePx), devicePixelRatio_);
+    QImage image(device.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio_);
+    image.fill(WindowBackColour);
+    return image;
+}
+
+void Form::followScreenScale()
+{
+    const qreal scale = screenScale();
+    if (!loaded_ || scale == devicePixelRatio_)
+        return;
+    devicePixelRatio_ = scale;
+    for (ControlArray *array : arrays_)
+        for (PictureControl &control : *array)
+            control.rescale();
+    if (def_.background)
+        background_ = decodePicture(def_.background, devicePixelRatio_);
+    if (def_.autoRedraw) {
+        surface_.reset(blankSurface());
+        surfaceRescaled();
+    }
+    pending_ += QRect(QPoint(0, 0), defs::ClientSizePx);
+    window_->update();
 }
 
 void Form::frameKnown()

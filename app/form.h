@@ -96,6 +96,10 @@ public:
     void setMousePointer(MousePointer pointer);
     MousePointer mousePointer() const { return pointer_; }
 
+    // Device pixels per logical pixel of the screen the form's pictures and
+    // surfaces are made for: its window's screen.
+    qreal devicePixelRatio() const { return devicePixelRatio_; }
+
     // The persistent drawing surface (AutoRedraw forms only).
     Surface &hDC() { return surface_; }
     const Surface &hDC() const { return surface_; }
@@ -155,6 +159,10 @@ protected:
     }
     // Whether the arrow keys move the focus, where they name no button.
     virtual bool arrowsMoveFocus() const { return false; }
+    // The window went to a screen of another scale: the persistent surface was
+    // made afresh, blank, at the new scale, and the form draws what it showed.
+    // It must not yield or repaint.
+    virtual void surfaceRescaled() {}
 
 private:
     friend class ControlArray;
@@ -193,6 +201,10 @@ private:
     void updateCursor(QPointF pos);
     void releaseQtGrab();
     void frameKnown();
+    // Follows the window's screen: pictures and surface for its scale.
+    void followScreenScale();
+    qreal screenScale() const;
+    QImage blankSurface() const;
     // The frame around the window as the window manager drew it; zero
     // while the window is hidden or not framed yet.
     QSize shownFrame() const;
@@ -211,6 +223,7 @@ private:
     bool loading_ = false;
     bool unloading_ = false;
     QSize fitFrame_; // the frame size the last fit assumed
+    qreal devicePixelRatio_ = 1;
     const QCursor *cursorKey_ = nullptr;
     std::uint64_t generation_ = 0;
     MousePointer pointer_ = MousePointer::Default;

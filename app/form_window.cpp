@@ -58,6 +58,10 @@ bool FormWindow::event(QEvent *event)
     // input; a click on it, or choosing it in the task list, activates it.
     if (event->type() == QEvent::WindowActivate)
         form_.runtime().blockedWindowActivated();
+    // Qt 6.4 tells a widget that its window changed screens, and so perhaps
+    // scale, by this event only.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        form_.followScreenScale();
     // Tab moves the focus among the form's picture buttons, which are no
     // widgets: Qt's own focus chain must not take it first.
     if (event->type() == QEvent::KeyPress) {

@@ -3,22 +3,60 @@
 #include "app/form.h"
 #include "app/run_time_error.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace quilox {
 
-QImage decodePicture(const char *resource)
+namespace {
+
+QImage decodeFile(const QString &name)
 {
-    QImage image(QString::fromLatin1(resource));
+    QImage image(name);
     if (image.isNull())
-        qFatal("embedded picture %s cannot be decoded", resource);
-    return image.convertToFormat(QImage::Format_RGB32);
+        qFatal("embedded picture %s cannot be decoded", qPrintable(name));
+    return image;
+}
+
+int toDevice(int logical, qreal devicePixelRatio)
+{
+    return qRound(logical * devicePixelRatio);
+}
+
+} // namespace
+
+QImage decodePicture(const char *resource, qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1)
+        return decodeFile(QString::fromLatin1(resource)).convertToFormat(QImage::Format_RGB32);
+    const bool from2x = devicePixelRatio > 1;
+    const qreal sourceRatio = from2x ? defs::ArtworkScale2x : 1;
+    QImage image = decodeFile(from2x ? defs::resource2x(resource) : QString::fromLatin1(resource));
+    image.setDevicePixelRatio(1);
+    if (devicePixelRatio != sourceRatio) {
+        const QSize logical(qRound(image.width() / sourceRatio),
+                            qRound(image.height() / sourceRatio));
+        image = image.scaled(QSize(toDevice(logical.width(), devicePixelRatio),
+                                   toDevice(logical.height(), devicePixelRatio)),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+QRect toDevicePixels(const QRect &logical, qreal devicePixelRatio)
+{
+    const int left = toDevice(logical.left(), devicePixelRatio);
+    const int top = toDevice(logical.top(), devicePixelRatio);
+    return {left, top, toDevice(logical.left() + logical.width(), devicePixelRatio) - left,
+            toDevice(logical.top() + logical.height(), devicePixelRatio) - top};
 }
 
 void Surface::reset(QImage image)
 {
     image_ = std::move(image);
-    dirty_ = image_.rect();
+    dirty_ = QRectF(QPointF(0, 0), image_.deviceIndependentSize()).toAlignedRect();
 }
 
 QRect Surface::takeDirty()
@@ -33,11 +71,14 @@ bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int x
 {
     if (rop != SRCCOPY || dest.image_.isNull() || src.image().isNull() ||
         dest.image_.format() != QImage::Format_RGB32 ||
-        src.image().format() != QImage::Format_RGB32)
+        src.image().format() != QImage::Format_RGB32 ||
+        dest.devicePixelRatio() != src.devicePixelRatio())
         return false;
     // Clip against both images, moving both rectangles together.
-    QRect target(x, y, w, h);
-    const QPoint offset(xSrc - x, ySrc - y);
+    const qreal ratio = dest.devicePixelRatio();
+    QRect target = toDevicePixels(QRect(x, y, w, h), ratio);
+    const QPoint offset =
+        toDevicePixels(QRect(xSrc, ySrc, 0, 0), ratio).topLeft() - target.topLeft();
     target &= dest.image_.rect();
     target &= src.image().rect().translated(-offset);
     if (target.isEmpty())
@@ -50,7 +91,15 @@ bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int x
         auto *out = reinterpret_cast<QRgb *>(dest.image_.scanLine(row)) + target.left();
         std::memcpy(out, in, rowBytes);
     }
-    dest.dirty_ |= target;
+    if (ratio == 1) {
+        dest.dirty_ |= target;
+    } else {
+        // The logical pixels that the copied device pixels touch.
+        const int left = int(std::floor(target.left() / ratio));
+        const int top = int(std::floor(target.top() / ratio));
+        dest.dirty_ |= QRect(left, top, int(std::ceil((target.right() + 1) / ratio)) - left,
+                             int(std::ceil((target.bottom() + 1) / ratio)) - top);
+    }
     return true;
 }
 
@@ -80,13 +129,27 @@ void PictureControl::setEnabled(bool enabled)
 void PictureControl::setPicture(const QImage &picture)
 {
     invalidate();
-    picture_ = picture.format() == QImage::Format_RGB32
-                   ? picture
-                   : picture.convertToFormat(QImage::Format_RGB32);
+    pictureSource_ = nullptr;
+    takePicture(picture.format() == QImage::Format_RGB32
+                    ? picture
+                    : picture.convertToFormat(QImage::Format_RGB32));
+    invalidate();
+}
+
+void PictureControl::setPicture(const PictureControl &from)
+{
+    invalidate();
+    pictureSource_ = from.pictureSource_;
+    takePicture(from.picture_);
+    invalidate();
+}
+
+void PictureControl::takePicture(QImage picture)
+{
+    picture_ = std::move(picture);
     surface_.reset(picture_);
     if (!picture_.isNull())
-        size_ = picture_.size();
-    invalidate();
+        size_ = picture_.deviceIndependentSize().toSize();
 }
 
 void PictureControl::move(QPoint posPx)
@@ -101,6 +164,7 @@ void PictureControl::unloadState()
     visible_ = def_.visibleAtLoad;
     enabled_ = true;
     picture_ = QImage();
+    pictureSource_ = nullptr;
     surface_.clear();
     pos_ = def_.loadPosPx;
     size_ = def_.sizePx;
@@ -117,9 +181,16 @@ void PictureControl::loadState()
         mouseIcon_ = &form_.runtime().handCursor();
     }
     if (def_.picture) {
-        picture_ = decodePicture(def_.picture);
-        surface_.reset(picture_);
-        size_ = picture_.size();
+        pictureSource_ = def_.picture;
+        takePicture(decodePicture(def_.picture, form_.devicePixelRatio()));
+    }
+}
+
+void PictureControl::rescale()
+{
+    if (pictureSource_ && picture_.devicePixelRatio() != form_.devicePixelRatio()) {
+        takePicture(decodePicture(pictureSource_, form_.devicePixelRatio()));
+        invalidate();
     }
 }
 

@@ -19,14 +19,16 @@ namespace quilox {
 
 class Form;
 
-// A persistent image: what the window or control shows, kept off screen.
-// Writes record the area they touched so that Refresh repaints only that.
+// A persistent image: what the window or control shows, kept off screen in
+// device pixels (its image carries the device pixel ratio). Writes record the
+// area they touched, in logical pixels, so that Refresh repaints only that.
 class Surface {
 public:
     const QImage &image() const { return image_; }
     void reset(QImage image);
     void clear() { image_ = QImage(); }
     bool isNull() const { return image_.isNull(); }
+    qreal devicePixelRatio() const { return image_.devicePixelRatio(); }
 
     QRect takeDirty();
 
@@ -36,15 +38,25 @@ private:
     QRect dirty_;
 };
 
-// Decodes a picture embedded in the executable into the surfaces' format. A
-// picture that cannot be decoded is a build fault and ends the program.
-QImage decodePicture(const char *resource);
+// Decodes a picture embedded in the executable into the surfaces' format, for
+// a screen of the given device pixel ratio: the 1x picture as it is at 1, the
+// 2x picture at 2, and at any other ratio the nearer set scaled once, smoothly,
+// to the device size. A picture that cannot be decoded is a build fault and
+// ends the program.
+QImage decodePicture(const char *resource, qreal devicePixelRatio = 1);
+
+// The device pixels of a logical rectangle at a device pixel ratio: each edge
+// is rounded on its own, so rectangles that meet in logical pixels meet in
+// device pixels too, with no gap and no overlap.
+QRect toDevicePixels(const QRect &logical, qreal devicePixelRatio);
 
 inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 
 // Copies a w × h rectangle of pixels from src at (xSrc, ySrc) to dest at
-// (x, y), unchanged, clipped to both images. Only SRCCOPY is supported;
-// any other raster operation copies nothing and fails.
+// (x, y), unchanged, clipped to both images. The rectangle is in logical
+// pixels; the copy is of the device pixels it covers, and both surfaces must
+// have the same device pixel ratio. Only SRCCOPY is supported; any other
+// raster operation copies nothing and fails.
 bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int xSrc, int ySrc,
             std::uint32_t rop);
 
@@ -64,6 +76,9 @@ public:
     // the picture.
     const QImage &picture() const { return picture_; }
     void setPicture(const QImage &picture);
+    // Assigns another control's picture: the same pixels and the embedded
+    // picture they came from, so that it is decoded afresh at another scale.
+    void setPicture(const PictureControl &from);
 
     const Surface &hDC() const { return surface_; }
 
@@ -81,9 +96,12 @@ public:
     void unloadState();
     // Design-time state, pictures decoded from the executable.
     void loadState();
+    // The picture decoded afresh for another device pixel ratio.
+    void rescale();
 
 private:
     void invalidate();
+    void takePicture(QImage picture);
 
     Form &form_;
     const defs::ControlDef &def_;
@@ -91,6 +109,7 @@ private:
     bool visible_ = false;
     bool enabled_ = true;
     QImage picture_;
+    const char *pictureSource_ = nullptr; // the embedded picture, if it is one
     Surface surface_;
     QPoint pos_;
     QSize size_;

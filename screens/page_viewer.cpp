@@ -50,7 +50,7 @@ bool PageViewer::LoadPage(const std::int16_t &page)
 {
     if (!DoEvents())
         return false;
-    Picture1[Buffer].setPicture(Picture3[static_cast<std::int16_t>(page - 1)].picture());
+    Picture1[Buffer].setPicture(Picture3[static_cast<std::int16_t>(page - 1)]);
     return DoEvents();
 }
 
@@ -109,6 +109,11 @@ void PageViewer::describePage()
     setPictureText(
         pageName(pictureText(defs::menuButton(entry).picture).trimmed(), CurrentPage, LastPage),
         pictureText(defs::pageControlsOf(section_)[CurrentPage - 1].picture));
+}
+
+void PageViewer::surfaceRescaled()
+{
+    copyStrip(0, defs::ClientWidthPx);
 }
 
 void PageViewer::ResetButtons()

@@ -37,6 +37,7 @@ protected:
                         std::int16_t Shift, float X, float Y) override;
     std::optional<ButtonRef> keyButton(int key) override;
     std::optional<ButtonRef> wheelButton(bool down) override;
+    void surfaceRescaled() override;
 
 private:
     // Each returns false when the viewer went away during one of its yields;
