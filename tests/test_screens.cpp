@@ -1,11 +1,16 @@
 // The screens through real mouse input: picture buttons, the menu and the
-// page viewers, their page turns, and input at awkward moments.
+// page viewers, their page turns, and input at awkward moments. The suite
+// runs again with QT_SCALE_FACTOR 1.5 and 2; every picture it expects is the
+// one of the set for that scale, in device pixels.
 
 #include "app/program.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -18,16 +23,57 @@ namespace {
 
 constexpr QPoint BareViewer{300, 200};
 
-QImage page(defs::Section section, int number)
+qreal scale()
 {
-    return QImage(QString::fromLatin1(defs::pagesOf(section)[number - 1]))
-        .convertToFormat(QImage::Format_RGB32)
-        .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+int device(int logical, qreal ratio = scale())
+{
+    return qRound(logical * ratio);
+}
+
+// The device pixels under a logical rectangle: its edges, each rounded.
+QRect device(const QRect &r, qreal ratio = scale())
+{
+    return QRect(
+        QPoint(device(r.left(), ratio), device(r.top(), ratio)),
+        QPoint(device(r.left() + r.width(), ratio) - 1, device(r.top() + r.height(), ratio) - 1));
+}
+
+// An embedded picture as a screen of this scale must show it: the 1x picture at
+// 1, the 2x one at 2, and the 2x one smoothly scaled to the device size between.
+QImage picture(const char *resource, QSize logicalSize, qreal ratio = scale())
+{
+    if (ratio == 1)
+        return QImage(QString::fromLatin1(resource)).convertToFormat(QImage::Format_RGB32);
+    QString name = QString::fromLatin1(resource);
+    name.insert(name.lastIndexOf(u'.'), QStringLiteral("@2x"));
+    QImage image(name);
+    image.setDevicePixelRatio(1);
+    const QSize size(device(logicalSize.width(), ratio), device(logicalSize.height(), ratio));
+    if (image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage page(defs::Section section, int number, qreal ratio = scale())
+{
+    return picture(defs::pagesOf(section)[number - 1], defs::ArtworkSizePx, ratio)
+        .copy(device(QRect(QPoint(0, 0), defs::ClientSizePx), ratio));
 }
 
 QImage shownOnScreen(Form &form, const QRect &rect)
 {
-    return form.window().grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = form.window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown.copy(device(rect, shown.devicePixelRatio()));
+}
+
+// The surface holds exactly these device pixels; its ratio is the screen's.
+bool surfaceIs(Form &form, const QImage &want, qreal ratio = scale())
+{
+    const QImage &shown = form.hDC().image();
+    return shown.devicePixelRatio() == ratio && shown.size() == want.size() && shown == want;
 }
 
 double meanSaturation(const QImage &image)
@@ -90,6 +136,7 @@ class TestScreens : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void pictureButton_data();
     void pictureButton();
     void menuMoveOverTheWindowRaisesItsButtons();
@@ -113,7 +160,15 @@ private slots:
     void pressHeldThroughTheSplashClicksNothing();
     void quitAnsweredNoLeavesButtonsWorking();
     void handPointerOverButtonsOnly();
+    void viewerFollowsItsScreensScale();
 };
+
+void TestScreens::initTestCase()
+{
+    // The scaled runs must really run scaled.
+    if (QGuiApplication::screens().size() == 1)
+        QCOMPARE(scale(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+}
 
 void TestScreens::pictureButton_data()
 {
@@ -217,6 +272,14 @@ void TestScreens::pictureButton()
         p.Form1.Show();
     }
     const QRect r = button->geometry();
+    // The raised picture of the button, and the pressed face of the artwork behind it.
+    const QImage raised =
+        picture(onViewer ? defs::NextButtonRaised : defs::CharacterEntryRaised, r.size());
+    const QImage pressed = (onViewer ? page(defs::Section::Character, 1)
+                                     : picture(defs::MenuArtwork, defs::ArtworkSizePx))
+                               .copy(device(r));
+    QVERIFY(raised.size() == pressed.size() && raised != pressed);
+    QVERIFY(shownOnScreen(*form, r) == raised);
     for (int i = 0; i < actions.size(); ++i) {
         const Action &a = actions[i];
         const QPoint at = r.topLeft() +
@@ -239,6 +302,7 @@ void TestScreens::pictureButton()
         if (a.step == Step::Release && clicked)
             break; // the action has run; the button's screen may be gone
         QCOMPARE(!button->visible(), pressedAfter[i]);
+        QVERIFY(shownOnScreen(*form, r) == (pressedAfter[i] ? pressed : raised));
     }
     if (onViewer) {
         QCOMPARE(p.Form2.currentPage(), clicked ? 2 : 1);
@@ -402,7 +466,7 @@ void TestScreens::pageTour()
     // Page n: the window holds exactly the page, and the buttons match it.
     auto checkPage = [&](int n) {
         QCOMPARE(viewer.currentPage(), n);
-        QVERIFY(viewer.hDC().image() == page(section, n));
+        QVERIFY(surfaceIs(viewer, page(section, n)));
         QCOMPARE(visibility(viewer), (QList<bool>{true, n != 1, n != 4, true}));
         QVERIFY(allEnabled(viewer, true));
         QCOMPARE(viewer.mousePointer(), MousePointer::Default);
@@ -410,7 +474,7 @@ void TestScreens::pageTour()
         if (n == 1 || n == 4) {
             const QRect r = n == 1 ? back : next;
             const QImage face = shownOnScreen(viewer, r);
-            QVERIFY(face == page(section, n).copy(r));
+            QVERIFY(face == page(section, n).copy(device(r)));
             QVERIFY2(meanSaturation(face) < 0.2, "greyed face expected");
         }
     };
@@ -455,20 +519,24 @@ void TestScreens::wipeRevealsFromTheRightEdgeOnly()
     int strips = -2; // LoadPage yields twice before the first strip
     bool allStripsRight = true;
     bool allStripsOnScreen = true;
+    const int width = device(defs::ClientWidthPx);
+    const int bottom = device(defs::ClientHeightPx) - 1;
     // Above the button bar, which the buttons cover during the wipe.
-    const QRect pageArea(0, 0, defs::ClientWidthPx,
-                         defs::viewerButton(ViewerButton::Menu).loadPosPx.y());
+    const QRect pageArea = device(
+        QRect(0, 0, defs::ClientWidthPx, defs::viewerButton(ViewerButton::Menu).loadPosPx.y()));
     p.runtime.setYieldObserver([&] {
         if (++strips < 1)
             return;
         const QImage &shown = viewer.hDC().image();
         if (onScreen(viewer).copy(pageArea) != shown.copy(pageArea))
             allStripsOnScreen = false;
+        // Every device column, so that a gap or an overlap between strips shows.
         const int revealed = strips * Strip;
-        for (int x = 0; x < defs::ClientWidthPx; x += 3) {
-            const bool isNew = forward ? x >= defs::ClientWidthPx - revealed : x < revealed;
+        const int edge = forward ? device(defs::ClientWidthPx - revealed) : device(revealed);
+        for (int x = 0; x < width; ++x) {
+            const bool isNew = forward ? x >= edge : x < edge;
             const QImage &want = isNew ? after : before;
-            for (int y : {0, 137, 419})
+            for (int y : {0, device(137), bottom})
                 if (shown.pixel(x, y) != want.pixel(x, y))
                     allStripsRight = false;
         }
@@ -478,7 +546,7 @@ void TestScreens::wipeRevealsFromTheRightEdgeOnly()
     QCOMPARE(strips, Strips);
     QVERIFY(allStripsRight);
     QVERIFY2(allStripsOnScreen, "every strip shows on the window before the next yield");
-    QVERIFY(viewer.hDC().image() == after);
+    QVERIFY(surfaceIs(viewer, after));
 }
 
 void TestScreens::buttonsAreInertDuringAWipe_data()
@@ -522,7 +590,7 @@ void TestScreens::buttonsAreInertDuringAWipe()
     p.runtime.setYieldObserver({});
     QVERIFY(checked);
     QCOMPARE(viewer.currentPage(), toPage);
-    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, toPage));
+    QVERIFY(surfaceIs(viewer, page(defs::Section::Character, toPage)));
     QCOMPARE(visibility(viewer), (QList<bool>{true, toPage != 1, toPage != 4, true}));
     // Afterwards they work again.
     click(viewer, on(forward ? ViewerButton::Back : ViewerButton::Next));
@@ -572,7 +640,7 @@ void TestScreens::closeDuringAWipe()
     QVERIFY(viewer.isVisible());
     QVERIFY(!p.Form1.isLoaded());
     QCOMPARE(viewer.currentPage(), 1);
-    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, 1));
+    QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 1)));
     QCOMPARE(visibility(viewer), (QList<bool>{true, false, true, true}));
     QVERIFY(allEnabled(viewer, true));
     QCOMPARE(viewer.mousePointer(), MousePointer::Default);
@@ -592,7 +660,7 @@ void TestScreens::fastDoubleClickOnNext()
     click(viewer, on(ViewerButton::Next));
     p.runtime.setYieldObserver({});
     QCOMPARE(viewer.currentPage(), 3);
-    QVERIFY(viewer.hDC().image() == page(defs::Section::System, 3));
+    QVERIFY(surfaceIs(viewer, page(defs::Section::System, 3)));
     QCOMPARE(visibility(viewer), (QList<bool>{true, true, true, true}));
     QVERIFY(allEnabled(viewer, true));
 }
@@ -731,6 +799,33 @@ void TestScreens::handPointerOverButtonsOnly()
     QCOMPARE(viewer.window().cursor().shape(), Qt::BitmapCursor);
     moveTo(viewer, on(ViewerButton::Back)); // hidden on page 1
     QCOMPARE(viewer.window().cursor().shape(), Qt::ArrowCursor);
+}
+
+// Runs with two screens of different scales (tests/two_screens.json).
+void TestScreens::viewerFollowsItsScreensScale()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        QSKIP("needs two screens of different scales");
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    const QRect back = defs::viewerButton(ViewerButton::Back).rect();
+    QScreen *first = viewer.window().screen();
+    QScreen *other = screens[0] == first ? screens[1] : screens[0];
+    for (QScreen *screen : {other, first}) {
+        const qreal ratio = screen->devicePixelRatio();
+        viewer.window().windowHandle()->setScreen(screen);
+        QTRY_COMPARE(viewer.hDC().devicePixelRatio(), ratio);
+        QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 1, ratio), ratio));
+        const QImage greyed = page(defs::Section::Character, 1, ratio).copy(device(back, ratio));
+        QTRY_VERIFY(shownOnScreen(viewer, back) == greyed);
+        // The raised buttons are of the new set too, and the next turn copies its pages.
+        const QRect next = defs::viewerButton(ViewerButton::Next).rect();
+        QVERIFY(shownOnScreen(viewer, next) == picture(defs::NextButtonRaised, next.size(), ratio));
+        click(viewer, on(ViewerButton::Next));
+        QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 2, ratio), ratio));
+        click(viewer, on(ViewerButton::Back));
+    }
 }
 
 QTEST_MAIN(TestScreens)
