@@ -8,8 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QWindow>
 
 namespace quilox {
 
@@ -509,10 +507,7 @@ void Form::releaseQtGrab()
 
 qreal Form::screenScale() const
 {
-    if (const QWindow *handle = window_->windowHandle())
-        return handle->devicePixelRatio();
-    const QScreen *screen = window_->screen();
-    return screen ? screen->devicePixelRatio() : 1;
+    return window_->devicePixelRatio();
 }
 
 QImage Form::blankSurface() const

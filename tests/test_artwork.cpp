@@ -1,5 +1,6 @@
 // Conventions of the embedded artwork on which the screens rely: formats and sizes,
-// pressed faces under every button, greyed page-turn faces, the bar, cursor and icon.
+// pressed faces under every button, greyed page-turn faces, the bar, cursor and icon;
+// in the 1x set and in the 2x set, which must be the same pictures drawn sharper.
 
 #include <screen_definitions.h>
 
@@ -44,16 +45,80 @@ constexpr quint8 JpegSof0 = 0xc0;
 constexpr quint8 JpegSof2 = 0xc2;
 constexpr qsizetype BmpBitCountOffset = 28;
 
-QImage loadImage(const char *resource)
+constexpr int Scale1x = 1;
+constexpr int Scale2x = defs::ArtworkScale2x;
+// The 2x set scaled down to 1x differs from the 1x set by JPEG noise and edge
+// antialiasing only: a mean channel difference of a few levels.
+constexpr double MaxMeanDifferenceScaledDown = 6.0;
+// A luminance step between neighbours this large is a sharp edge.
+constexpr int SharpEdgeStep = 96;
+// Share of 2 × 2 blocks of a 2x picture with an edge inside: 2 % to 6 % in this set.
+constexpr double MinFinerBlockShare = 0.01;
+constexpr double MinIconShapeOverlap = 0.9;
+// Mean RGB distance to the 16-colour icon, which rounds every colour to its palette.
+constexpr double MaxIconColourDistance = 40.0;
+
+// The picture of a resource in the set of the given scale.
+QString atScale(const QString &resource, int scale)
 {
-    QImage image(QString::fromLatin1(resource));
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+    return scale == Scale1x ? resource : defs::resource2x(resource.toLatin1().constData());
+}
+
+QImage loadImage(const QString &resource)
+{
+    QImage image(resource);
+    if (image.isNull())
+        return image;
+    image.setDevicePixelRatio(1);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QByteArray readResource(const QString &resource)
+{
+    QFile file(resource);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray readResource(const char *resource)
 {
-    QFile file(QString::fromLatin1(resource));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readResource(QString::fromLatin1(resource));
+}
+
+QRect scaled(const QRect &r, int scale)
+{
+    return {r.topLeft() * scale, r.size() * scale};
+}
+
+// 2 × 2 blocks (at even coordinates) whose pixels differ by a sharp step: detail
+// finer than a 1x pixel, which no pixel-doubling of the 1x picture has.
+int finerThanOnePixel(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            int lo = 255, hi = 0;
+            for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                const int l = qGray(image.pixel(x + d.x(), y + d.y()));
+                lo = std::min(lo, l);
+                hi = std::max(hi, l);
+            }
+            count += hi - lo >= SharpEdgeStep;
+        }
+    return count;
+}
+
+// Pixels with a sharp luminance step to their right or lower neighbour.
+int sharpEdgePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y + 1 < image.height(); ++y)
+        for (int x = 0; x + 1 < image.width(); ++x) {
+            const int here = qGray(image.pixel(x, y));
+            if (std::abs(here - qGray(image.pixel(x + 1, y))) >= SharpEdgeStep ||
+                std::abs(here - qGray(image.pixel(x, y + 1))) >= SharpEdgeStep)
+                ++count;
+        }
+    return count;
 }
 
 std::vector<const char *> fullWindowPictures()
@@ -102,9 +167,10 @@ double contrast(QRgb a, QRgb b)
     return std::abs(luminance(a) - luminance(b));
 }
 
-QRect inner(const QImage &face)
+QRect inner(const QImage &face, int scale)
 {
-    return face.rect().adjusted(BevelMarginPx, BevelMarginPx, -BevelMarginPx, -BevelMarginPx);
+    const int margin = BevelMarginPx * scale;
+    return face.rect().adjusted(margin, margin, -margin, -margin);
 }
 
 QRgb medianColour(const QImage &image, const QRect &area)
@@ -125,9 +191,9 @@ QRgb medianColour(const QImage &image, const QRect &area)
 }
 
 // The median of the inner area is the face colour, since lettering covers less of it.
-QRgb faceColour(const QImage &face)
+QRgb faceColour(const QImage &face, int scale)
 {
-    return medianColour(face, inner(face));
+    return medianColour(face, inner(face, scale));
 }
 
 struct Lettering {
@@ -136,10 +202,10 @@ struct Lettering {
     QRgb meanColour = 0;
 };
 
-Lettering lettering(const QImage &face)
+Lettering lettering(const QImage &face, int scale)
 {
-    const QRgb background = faceColour(face);
-    const QRect area = inner(face);
+    const QRgb background = faceColour(face, scale);
+    const QRect area = inner(face, scale);
     double furthest = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -232,6 +298,14 @@ private slots:
     void handCursor();
     void windowIcon();
 
+    void set2xIsTheSetAtTwiceTheSize_data();
+    void set2xIsTheSetAtTwiceTheSize();
+    void set2xIsSharperThanAnUpscale_data() { set2xIsTheSetAtTwiceTheSize_data(); }
+    void set2xIsSharperThanAnUpscale();
+    void handCursor2x();
+    void iconAtDesktopSizes_data();
+    void iconAtDesktopSizes();
+
 private:
     static void pressedFaceTable();
 };
@@ -245,21 +319,25 @@ void ArtworkTest::initTestCase()
 void ArtworkTest::fullWindowPicture_data()
 {
     QTest::addColumn<QString>("resource");
-    for (const char *resource : fullWindowPictures())
-        QTest::newRow(resource) << QString::fromLatin1(resource);
+    QTest::addColumn<int>("scale");
+    for (const int scale : {Scale1x, Scale2x})
+        for (const char *resource : fullWindowPictures())
+            QTest::addRow("%s at %dx", resource, scale)
+                << atScale(QString::fromLatin1(resource), scale) << scale;
 }
 
 void ArtworkTest::fullWindowPicture()
 {
     QFETCH(QString, resource);
-    const QByteArray bytes = readResource(resource.toLatin1().constData());
+    QFETCH(int, scale);
+    const QByteArray bytes = readResource(resource);
     QVERIFY(!bytes.isEmpty());
     const QSet<quint8> frames = jpegFrameMarkers(bytes);
     QVERIFY2(frames.contains(JpegSof0), "not a baseline JPEG (no SOF0)");
     QVERIFY2(!frames.contains(JpegSof2), "progressive JPEG (SOF2)");
     QImage image;
     QVERIFY(image.loadFromData(bytes, "JPEG"));
-    QCOMPARE(image.size(), defs::ArtworkSizePx);
+    QCOMPARE(image.size(), defs::ArtworkSizePx * scale);
     QVERIFY(!image.allGray());
 }
 
@@ -267,19 +345,21 @@ void ArtworkTest::raisedButton_data()
 {
     QTest::addColumn<QString>("resource");
     QTest::addColumn<QSize>("size");
-    for (const auto *buttons : {&defs::MenuButtons, &defs::ViewerButtons})
-        for (const defs::ControlDef &button : *buttons)
-            if (button.picture)
-                QTest::addRow("%s at (%d,%d)", button.picture, button.loadPosPx.x(),
-                              button.loadPosPx.y())
-                    << QString::fromLatin1(button.picture) << button.sizePx;
+    for (const int scale : {Scale1x, Scale2x})
+        for (const auto *buttons : {&defs::MenuButtons, &defs::ViewerButtons})
+            for (const defs::ControlDef &button : *buttons)
+                if (button.picture)
+                    QTest::addRow("%s at (%d,%d) at %dx", button.picture, button.loadPosPx.x(),
+                                  button.loadPosPx.y(), scale)
+                        << atScale(QString::fromLatin1(button.picture), scale)
+                        << button.sizePx * scale;
 }
 
 void ArtworkTest::raisedButton()
 {
     QFETCH(QString, resource);
     QFETCH(QSize, size);
-    const QByteArray bytes = readResource(resource.toLatin1().constData());
+    const QByteArray bytes = readResource(resource);
     QVERIFY(bytes.size() > BmpBitCountOffset + 2);
     QVERIFY(bytes.startsWith("BM"));
     QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + BmpBitCountOffset), quint16(24));
@@ -294,28 +374,35 @@ void ArtworkTest::pressedFaceTable()
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QString>("raised");
     QTest::addColumn<FaceKind>("kind");
+    QTest::addColumn<int>("scale");
 
-    for (const defs::ControlDef &button : defs::MenuButtons) {
-        if (!button.picture)
-            continue;
-        const bool entry =
-            button.sizePx.height() > defs::viewerButton(defs::ViewerButton::Quit).sizePx.height();
-        QTest::addRow("menu button %d", button.index)
-            << QString::fromLatin1(defs::MenuArtwork) << button.rect()
-            << QString::fromLatin1(button.picture)
-            << (entry ? FaceKind::Entry : FaceKind::BarButton);
-    }
-    for (const defs::Section section : {defs::Section::Character, defs::Section::System}) {
-        const auto pages = defs::pagesOf(section);
-        for (int page = 1; page <= defs::PagesPerSection; ++page) {
-            for (const defs::ControlDef &button : defs::ViewerButtons) {
-                const bool greyed = (button.index == int(defs::ViewerButton::Back) && page == 1) ||
-                                    (button.index == int(defs::ViewerButton::Next) &&
-                                     page == defs::PagesPerSection);
-                QTest::addRow("%s button %d", pages[size_t(page - 1)], button.index)
-                    << QString::fromLatin1(pages[size_t(page - 1)]) << button.rect()
-                    << QString::fromLatin1(button.picture)
-                    << (greyed ? FaceKind::GreyedBarButton : FaceKind::BarButton);
+    for (const int scale : {Scale1x, Scale2x}) {
+        const auto at = [scale](const char *resource) {
+            return atScale(QString::fromLatin1(resource), scale);
+        };
+        for (const defs::ControlDef &button : defs::MenuButtons) {
+            if (!button.picture)
+                continue;
+            const bool entry = button.sizePx.height() >
+                               defs::viewerButton(defs::ViewerButton::Quit).sizePx.height();
+            QTest::addRow("menu button %d at %dx", button.index, scale)
+                << at(defs::MenuArtwork) << scaled(button.rect(), scale) << at(button.picture)
+                << (entry ? FaceKind::Entry : FaceKind::BarButton) << scale;
+        }
+        for (const defs::Section section : {defs::Section::Character, defs::Section::System}) {
+            const auto pages = defs::pagesOf(section);
+            for (int page = 1; page <= defs::PagesPerSection; ++page) {
+                for (const defs::ControlDef &button : defs::ViewerButtons) {
+                    const bool greyed =
+                        (button.index == int(defs::ViewerButton::Back) && page == 1) ||
+                        (button.index == int(defs::ViewerButton::Next) &&
+                         page == defs::PagesPerSection);
+                    QTest::addRow("%s button %d at %dx", pages[size_t(page - 1)], button.index,
+                                  scale)
+                        << at(pages[size_t(page - 1)]) << scaled(button.rect(), scale)
+                        << at(button.picture)
+                        << (greyed ? FaceKind::GreyedBarButton : FaceKind::BarButton) << scale;
+                }
             }
         }
     }
@@ -326,15 +413,16 @@ void ArtworkTest::pressedFaceHasRaisedLettering()
     QFETCH(QString, background);
     QFETCH(QRect, rect);
     QFETCH(QString, raised);
-    const QImage page = loadImage(background.toLatin1().constData());
-    const QImage button = loadImage(raised.toLatin1().constData());
+    QFETCH(int, scale);
+    const QImage page = loadImage(background);
+    const QImage button = loadImage(raised);
     QVERIFY(!page.isNull() && !button.isNull());
     QCOMPARE(button.size(), rect.size());
     const QImage pressed = page.copy(rect);
 
-    const Lettering up = lettering(button);
-    const Lettering down = lettering(pressed);
-    const int area = inner(button).width() * inner(button).height();
+    const Lettering up = lettering(button, scale);
+    const Lettering down = lettering(pressed, scale);
+    const int area = inner(button, scale).width() * inner(button, scale).height();
     QVERIFY2(up.count >= MinLetteringShare * area, "raised picture has no lettering");
     QVERIFY2(down.count >= MinLetteringShare * area, "pressed face has no lettering");
     const double shared = overlap(up, down);
@@ -348,8 +436,9 @@ void ArtworkTest::pressedFaceDiffersFromRaised()
     QFETCH(QRect, rect);
     QFETCH(QString, raised);
     QFETCH(FaceKind, kind);
-    const QImage button = loadImage(raised.toLatin1().constData());
-    const QImage pressed = loadImage(background.toLatin1().constData()).copy(rect);
+    QFETCH(int, scale);
+    const QImage button = loadImage(raised);
+    const QImage pressed = loadImage(background).copy(rect);
     QVERIFY(!button.isNull() && pressed.size() == button.size());
 
     const double difference = meanDifference(button, pressed);
@@ -358,22 +447,23 @@ void ArtworkTest::pressedFaceDiffersFromRaised()
 
     if (kind == FaceKind::Entry) {
         // Lit from the top left when raised, from the bottom right when pressed.
-        const QRect top(1, 1, rect.width() - 2, 2);
-        const QRect bottom(1, rect.height() - 3, rect.width() - 2, 2);
+        const int s = scale;
+        const QRect top(s, s, rect.width() - 2 * s, 2 * s);
+        const QRect bottom(s, rect.height() - 3 * s, rect.width() - 2 * s, 2 * s);
         QVERIFY(meanLuminance(button, top) > meanLuminance(button, bottom));
         QVERIFY(meanLuminance(pressed, top) < meanLuminance(pressed, bottom));
-        const QRect left(1, 1, 2, rect.height() - 2);
-        const QRect right(rect.width() - 3, 1, 2, rect.height() - 2);
+        const QRect left(s, s, 2 * s, rect.height() - 2 * s);
+        const QRect right(rect.width() - 3 * s, s, 2 * s, rect.height() - 2 * s);
         QVERIFY(meanLuminance(button, left) > meanLuminance(button, right));
         QVERIFY(meanLuminance(pressed, left) < meanLuminance(pressed, right));
         return;
     }
     // Raised: light lettering on a dark face. Pressed and greyed: dark on light.
-    const QRgb raisedFace = faceColour(button);
-    const QRgb pressedFace = faceColour(pressed);
+    const QRgb raisedFace = faceColour(button, scale);
+    const QRgb pressedFace = faceColour(pressed, scale);
     QVERIFY(luminance(raisedFace) < luminance(pressedFace));
-    QVERIFY(luminance(lettering(button).meanColour) > luminance(raisedFace));
-    QVERIFY(luminance(lettering(pressed).meanColour) < luminance(pressedFace));
+    QVERIFY(luminance(lettering(button, scale).meanColour) > luminance(raisedFace));
+    QVERIFY(luminance(lettering(pressed, scale).meanColour) < luminance(pressedFace));
 }
 
 void ArtworkTest::barFaceSaturation()
@@ -384,8 +474,8 @@ void ArtworkTest::barFaceSaturation()
     QFETCH(FaceKind, kind);
     if (kind == FaceKind::Entry)
         QSKIP("entries are white panels; their colour is in the lettering");
-    const int pressed = meanSaturation(loadImage(background.toLatin1().constData()).copy(rect));
-    const int raisedSaturation = meanSaturation(loadImage(raised.toLatin1().constData()));
+    const int pressed = meanSaturation(loadImage(background).copy(rect));
+    const int raisedSaturation = meanSaturation(loadImage(raised));
     QVERIFY(raisedSaturation >= ColouredMinSaturation);
     if (kind == FaceKind::GreyedBarButton)
         QVERIFY2(pressed <= GreyedMaxSaturation,
@@ -398,9 +488,12 @@ void ArtworkTest::barFaceSaturation()
 void ArtworkTest::viewerPageHasBar_data()
 {
     QTest::addColumn<QString>("page");
-    for (const defs::Section section : {defs::Section::Character, defs::Section::System})
-        for (const char *page : defs::pagesOf(section))
-            QTest::newRow(page) << QString::fromLatin1(page);
+    QTest::addColumn<int>("scale");
+    for (const int scale : {Scale1x, Scale2x})
+        for (const defs::Section section : {defs::Section::Character, defs::Section::System})
+            for (const char *page : defs::pagesOf(section))
+                QTest::addRow("%s at %dx", page, scale)
+                    << atScale(QString::fromLatin1(page), scale) << scale;
 }
 
 void ArtworkTest::viewerPageHasBar()
@@ -408,13 +501,16 @@ void ArtworkTest::viewerPageHasBar()
     // Rows just above the buttons belong to the bar: one even colour across the page,
     // the same on every page.
     QFETCH(QString, page);
-    const QImage image = loadImage(page.toLatin1().constData());
-    const QImage reference = loadImage(defs::CharacterPages.front());
+    QFETCH(int, scale);
+    const QImage image = loadImage(page);
+    const QImage reference =
+        loadImage(atScale(QString::fromLatin1(defs::CharacterPages.front()), scale));
     QVERIFY(!image.isNull() && !reference.isNull());
     int top = image.height();
     for (const defs::ControlDef &button : defs::ViewerButtons)
-        top = std::min(top, button.rect().top());
-    const QRect band(0, top - BarRowsClearance - BarRowsChecked, image.width(), BarRowsChecked);
+        top = std::min(top, button.rect().top() * scale);
+    const QRect band(0, top - (BarRowsClearance + BarRowsChecked) * scale, image.width(),
+                     BarRowsChecked * scale);
     const QRgb barColour = medianColour(reference, band);
     QVERIFY2(distance(barColour, medianColour(reference, QRect(0, 0, image.width(), band.top()))) >
                  BarMaxMeanDeviation,
@@ -478,6 +574,147 @@ void ArtworkTest::windowIcon()
     QVERIFY2(colours.size() <= defs::IconColours,
              qPrintable(QStringLiteral("%1 colours").arg(colours.size())));
     QVERIFY2(colours.size() >= 3, "the icon shows no lettering on its badge");
+}
+
+void ArtworkTest::set2xIsTheSetAtTwiceTheSize_data()
+{
+    QTest::addColumn<QString>("resource");
+    for (const char *resource : fullWindowPictures())
+        QTest::newRow(resource) << QString::fromLatin1(resource);
+    QSet<QString> buttons;
+    for (const auto *controls : {&defs::MenuButtons, &defs::ViewerButtons})
+        for (const defs::ControlDef &button : *controls)
+            if (button.picture && !buttons.contains(QString::fromLatin1(button.picture))) {
+                buttons.insert(QString::fromLatin1(button.picture));
+                QTest::newRow(button.picture) << QString::fromLatin1(button.picture);
+            }
+}
+
+void ArtworkTest::set2xIsTheSetAtTwiceTheSize()
+{
+    QFETCH(QString, resource);
+    const QImage one = loadImage(resource);
+    const QImage two = loadImage(atScale(resource, Scale2x));
+    QVERIFY(!one.isNull() && !two.isNull());
+    QCOMPARE(two.size(), one.size() * Scale2x);
+    // The same layout: scaled down, the 2x picture is the 1x picture.
+    const QImage down = two.scaled(one.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference = meanDifference(down, one);
+    QVERIFY2(
+        difference <= MaxMeanDifferenceScaledDown,
+        qPrintable(
+            QStringLiteral("the 2x picture scaled down differs by %1 on average").arg(difference)));
+    // ... and not by a shift: a picture moved by one 1x pixel differs more.
+    const QImage shifted = down.copy(QRect(QPoint(1, 0), one.size()));
+    QVERIFY(meanDifference(shifted, one) > difference);
+}
+
+void ArtworkTest::set2xIsSharperThanAnUpscale()
+{
+    QFETCH(QString, resource);
+    const QImage one = loadImage(resource);
+    const QImage two = loadImage(atScale(resource, Scale2x));
+    QVERIFY(!one.isNull() && two.size() == one.size() * Scale2x);
+    // Drawn again at twice the size, lettering and edges keep their steps; a smooth
+    // upscale of the 1x picture spreads each step over two pixels.
+    const QImage upscaled = one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int sharp = sharpEdgePixels(two);
+    const int soft = sharpEdgePixels(upscaled);
+    QVERIFY2(
+        sharp > 2 * soft,
+        qPrintable(
+            QStringLiteral("%1 sharp edge pixels at 2x, %2 in an upscale").arg(sharp).arg(soft)));
+    // Nor is it the 1x picture with its pixels doubled: edges fall inside 1x pixels.
+    const int blocks = two.width() * two.height() / 4;
+    const int finer = finerThanOnePixel(two);
+    QVERIFY2(finer >= MinFinerBlockShare * blocks,
+             qPrintable(QStringLiteral("%1 of %2 blocks show detail finer than a 1x pixel")
+                            .arg(finer)
+                            .arg(blocks)));
+}
+
+void ArtworkTest::handCursor2x()
+{
+    const QByteArray text = readResource(defs::HandCursor2xResource);
+    const auto define = [&](const char *suffix) {
+        const QRegularExpression re(
+            QStringLiteral("#define\\s+\\w+_%1\\s+(\\d+)").arg(QLatin1String(suffix)));
+        const QRegularExpressionMatch m = re.match(QString::fromLatin1(text));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    QCOMPARE(QPoint(define("x_hot"), define("y_hot")), defs::HandCursor2xHotspotPx);
+    QCOMPARE(defs::HandCursor2xHotspotPx, defs::HandCursorHotspotPx * Scale2x);
+
+    const QImage bitmap(QString::fromLatin1(defs::HandCursor2xResource));
+    const QImage mask(QString::fromLatin1(defs::HandCursorMask2xResource));
+    const QImage mask1x(QString::fromLatin1(defs::HandCursorMaskResource));
+    QCOMPARE(bitmap.size(), defs::HandCursor2xSizePx);
+    QCOMPARE(mask.size(), defs::HandCursor2xSizePx);
+    QCOMPARE(defs::HandCursor2xSizePx, defs::HandCursorSizePx * Scale2x);
+    const auto isSet = [](const QImage &img, int x, int y) { return qGray(img.pixel(x, y)) < 128; };
+    int outline = 0, outside = 0, differing = 0, shape = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+            if (isSet(bitmap, x, y)) {
+                ++outline;
+                outside += !isSet(mask, x, y);
+            }
+            shape += isSet(mask, x, y);
+            differing += isSet(mask, x, y) != isSet(mask1x, x / Scale2x, y / Scale2x);
+        }
+    QVERIFY2(outline > 0 && outside == 0, "the outline lies inside the mask");
+    QVERIFY2(isSet(bitmap, defs::HandCursor2xHotspotPx.x(), defs::HandCursor2xHotspotPx.y()),
+             "the hotspot is not on the finger tip outline");
+    // The same hand, its stair steps smoothed: few pixels differ from the 1x hand doubled.
+    QVERIFY2(differing > 0 && differing < shape / 20,
+             qPrintable(QStringLiteral("%1 of %2 pixels differ from the 1x hand doubled")
+                            .arg(differing)
+                            .arg(shape)));
+}
+
+void ArtworkTest::iconAtDesktopSizes_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : defs::IconPngSizesPx)
+        QTest::addRow("%d px", size) << size;
+}
+
+void ArtworkTest::iconAtDesktopSizes()
+{
+    QFETCH(int, size);
+    const QByteArray bytes = readResource(defs::iconPngResource(size));
+    QVERIFY(bytes.startsWith("\x89PNG"));
+    QImage icon;
+    QVERIFY(icon.loadFromData(bytes, "PNG"));
+    QCOMPARE(icon.size(), QSize(size, size));
+    QVERIFY(icon.hasAlphaChannel());
+    // The same badge as the 32 × 32 icon of 16 colours, drawn at this size: compared
+    // at the smaller of the two sizes, where both are opaque.
+    const QSize common = size < defs::IconSizePx.width() ? icon.size() : defs::IconSizePx;
+    const auto at = [&](const QImage &image) {
+        return image.convertToFormat(QImage::Format_ARGB32)
+            .scaled(common, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage mine = at(icon);
+    const QImage reference = at(QImage(QString::fromLatin1(defs::IconResource)));
+    int opaqueBoth = 0, opaqueEither = 0;
+    double difference = 0;
+    for (int y = 0; y < common.height(); ++y)
+        for (int x = 0; x < common.width(); ++x) {
+            const QRgb a = mine.pixel(x, y), b = reference.pixel(x, y);
+            const bool opaqueA = qAlpha(a) >= 128, opaqueB = qAlpha(b) >= 128;
+            opaqueEither += opaqueA || opaqueB;
+            if (opaqueA && opaqueB) {
+                ++opaqueBoth;
+                difference += distance(a, b);
+            }
+        }
+    QVERIFY2(double(opaqueBoth) / opaqueEither > MinIconShapeOverlap,
+             "the badge has another shape");
+    difference /= opaqueBoth;
+    QVERIFY2(
+        difference < MaxIconColourDistance,
+        qPrintable(QStringLiteral("colours differ from the 32 px icon by %1").arg(difference)));
 }
 
 QTEST_MAIN(ArtworkTest)

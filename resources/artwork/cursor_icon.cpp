@@ -2,7 +2,6 @@
 
 #include "artwork_error.h"
 #include "lettering.h"
-#include "page_common.h"
 #include "style.h"
 
 #include <screen_definitions.h>
@@ -207,13 +206,14 @@ HandCursorFiles handCursor2x()
 
 QImage windowIconAt(int sizePx)
 {
+    // A painter scale, not a device pixel ratio: QPainter ignores ratios below 1.
     const qreal scale = qreal(sizePx) / defs::IconSizePx.width();
-    QImage icon = scaledImage(defs::IconSizePx, scale, QImage::Format_ARGB32_Premultiplied);
+    QImage icon(sizePx, sizePx, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
+    p.scale(scale, scale);
     drawIconArt(p);
     p.end();
-    icon.setDevicePixelRatio(1);
     return icon.convertToFormat(QImage::Format_ARGB32);
 }
 
