@@ -62,6 +62,23 @@ void makeRoomForCaption(QMessageBox &box, const QString &caption)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Every window's icon: the 32 × 32 16-colour icon, and the full-colour icon at
+// the smaller desktop sizes and at those of a scaled screen. The largest sizes
+// serve the icon theme only: each size here travels to the window manager with
+// every window.
+constexpr int LargestWindowIconPx = 64;
+
+QIcon loadWindowIcon()
+{
+    QIcon icon(QString::fromLatin1(defs::IconResource));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal scale = screen ? screen->devicePixelRatio() : 1;
+    for (const int size : defs::IconPngSizesPx)
+        if (size != defs::IconSizePx.width() && size <= LargestWindowIconPx * scale)
+            icon.addFile(defs::iconPngResource(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 // The message box, placed with its frame centred over its owner's frame.
@@ -114,7 +131,7 @@ protected:
 };
 
 Runtime::Runtime(const std::vector<CursorArt> &handArt)
-    : handCursor_(handArt), windowIcon_(QString::fromLatin1(defs::IconResource))
+    : handCursor_(handArt), windowIcon_(loadWindowIcon())
 {
     // Windows are hidden, never closed, and the program decides when it ends.
     QGuiApplication::setQuitOnLastWindowClosed(false);

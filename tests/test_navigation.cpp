@@ -376,6 +376,16 @@ void TestNavigation::everyWindowIsFramedAlike()
         QCOMPARE(
             icon.convertToFormat(QImage::Format_RGB32),
             QImage(QString::fromLatin1(defs::IconResource)).convertToFormat(QImage::Format_RGB32));
+        // The window manager also gets the full-colour icon at the small desktop sizes.
+        for (const int size : {16, 22, 24, 48, 64}) {
+            const QImage sized = form->window()
+                                     .windowIcon()
+                                     .pixmap(QSize(size, size))
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(sized,
+                     QImage(defs::iconPngResource(size)).convertToFormat(QImage::Format_ARGB32));
+        }
         const QSize outer = form->outerSize();
         QCOMPARE(form->position(), QPoint((screen.width() - outer.width()) / 2,
                                           (screen.height() - outer.height()) / 2));

@@ -39,3 +39,20 @@ ok "entry named 今月のＱＵＩＬＯＸ１, icon and metainfo under $id, rel
 diff=$(compare -metric AE "$icon" "$art/icon.xpm" null: 2>&1 || true)
 [ "$diff" = 0 ] || fail "the theme icon differs from the embedded icon in $diff pixels"
 ok "the theme icon is the embedded 32 x 32 icon"
+
+# Every other size of the theme is the embedded full-colour icon of that size.
+sizes=0
+for embedded in "$art"/icon_*.png; do
+    size=$(basename "$embedded" .png)
+    size=${size#icon_}
+    [ "$size" = 32 ] && continue
+    themed="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    [ -f "$themed" ] || fail "no theme icon at ${size}x${size}"
+    [ "$(identify -format '%m %wx%h' "$themed")" = "PNG ${size}x${size}" ] ||
+        fail "the ${size}x${size} theme icon is $(identify "$themed")"
+    diff=$(compare -metric AE "$themed" "$embedded" null: 2>&1 || true)
+    [ "$diff" = 0 ] || fail "the ${size}x${size} theme icon differs from the embedded one in $diff pixels"
+    sizes=$((sizes + 1))
+done
+[ "$sizes" -ge 7 ] || fail "the theme has the icon at $sizes sizes besides 32 x 32"
+ok "the theme icon at $sizes more sizes is the embedded icon of each size"
