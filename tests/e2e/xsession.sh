@@ -3,7 +3,8 @@
 # shellcheck shell=bash
 
 readonly CAPTION='今月のＱＵＩＬＯＸ１'
-readonly SCREEN_W=1024 SCREEN_H=768
+# A scaled run needs room for a window of twice the size: X_SCREEN_W and X_SCREEN_H.
+readonly SCREEN_W=${X_SCREEN_W:-1024} SCREEN_H=${X_SCREEN_H:-768}
 readonly POLL_S=0.05
 
 x_pids=()

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The program on a screen of scale 2, as a laptop's 200 % display gives it: the
+# X resource Xft.dpi 192, which Qt's xcb platform turns into a device pixel
+# ratio of 2. Every window is 1200 x 840 device pixels and shows the 2x
+# artwork, not the 1x artwork upscaled.  Usage: hidpi.sh PROGRAM ARTWORK_DIR SHOTS_DIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+X_SCREEN_W=1600 X_SCREEN_H=1200
+source "$here/xsession.sh"
+
+program="$1" art="$2" shots="$3"
+mkdir -p "$shots"
+command -v xrdb >/dev/null || { echo "skip: xrdb is not installed"; exit 77; }
+
+readonly SCALE=2
+readonly CLIENT_W=$((600 * SCALE)) CLIENT_H=$((420 * SCALE))
+# ImageMagick and Qt decode the JPEG artwork with slightly different rounding.
+readonly FUZZ=6%
+readonly MAX_DIFF_PERMILLE=5
+# Rectangles "w h x y" in logical pixels of the client area.
+readonly ENTRY_CHARACTER="200 50 343 47" MENU_LEFT_PAGE="330 420 0 0"
+readonly VIEWER_BACK="61 20 236 391" VIEWER_NEXT="60 20 306 391" VIEWER_QUIT="60 20 531 391"
+readonly PAGE_ABOVE_BAR="600 390 0 0" WHOLE="600 420 0 0"
+
+ok() { echo "ok: $*"; }
+
+# Per mille of the device pixels of a logical rectangle of the client area
+# that differ beyond FUZZ from a picture (a button's own picture whole, else
+# the same rectangle of the artwork).
+diff_permille() {
+    local shot="$1" ref="$2" w h x y
+    read -r w h x y <<<"$3"
+    w=$((w * SCALE)) h=$((h * SCALE)) x=$((x * SCALE)) y=$((y * SCALE))
+    local ref_geom="${w}x${h}+${x}+${y}"
+    [ "$(identify -format '%wx%h' "$ref")" != "${w}x${h}" ] || ref_geom="${w}x${h}+0+0"
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$x_work/a.png"
+    convert "$ref" -crop "$ref_geom" +repage "$x_work/b.png"
+    local ae
+    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
+    awk -v ae="$ae" -v n=$((w * h)) 'BEGIN { printf "%d", ae * 1000 / n }'
+}
+
+shows() {
+    grab_client "$1" "$x_work/now.png"
+    [ "$(diff_permille "$x_work/now.png" "$2" "$3")" -le "$MAX_DIFF_PERMILLE" ]
+}
+
+expect_shows() {
+    local what="$1"; shift
+    wait_until 5 shows "$@" || {
+        grab_root "$shots/failed_2x.png"
+        fail "$what: $(diff_permille "$x_work/now.png" "$2" "$3")‰ of the pixels differ from $(basename "$2")"
+    }
+    ok "$what shows $(basename "$2")"
+}
+
+only_window() {
+    local w
+    w=$(app_windows "$pid" NORMAL)
+    [ -n "$w" ] && [ "$(wc -w <<<"$w")" -eq 1 ] && [ "$w" != "${1:-}" ] && echo "$w"
+}
+
+click_logical() {
+    local w h x y
+    read -r w h x y <<<"$2"
+    click_at "$1" $(((x + w / 2) * SCALE)) $(((y + h / 2) * SCALE))
+}
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+x_start
+echo "Xft.dpi: 192" | xrdb -nocpp -merge
+ok "X server $DISPLAY (${SCREEN_W}x${SCREEN_H}) with openbox and Xft.dpi 192"
+
+"$program" >"$x_work/program.log" 2>&1 &
+pid=$!
+x_pids+=("$pid")
+wait_until 20 only_window || fail "no window appeared"
+splash=$(only_window)
+read -r _ _ cw ch < <(client_geometry "$splash")
+[ "$cw" -eq "$CLIENT_W" ] && [ "$ch" -eq "$CLIENT_H" ] || fail "the splash is ${cw}x${ch} device pixels"
+ok "the splash is ${cw}x${ch} device pixels"
+expect_shows "splash" "$splash" "$art/splash@2x.jpg" "$WHOLE"
+grab_frame "$splash" "$shots/splash_2x.png"
+
+click_at "$splash" $((300 * SCALE)) $((200 * SCALE))
+wait_until 10 only_window "$splash" || fail "no menu after a click on the splash"
+menu=$(only_window "$splash")
+expect_shows "menu" "$menu" "$art/menu@2x.jpg" "$MENU_LEFT_PAGE"
+expect_shows "raised Character entry" "$menu" "$art/entry_character@2x.bmp" "$ENTRY_CHARACTER"
+# The comparison tells the 2x artwork from the 1x artwork upscaled.
+convert "$art/menu.jpg" -resize 200% "$x_work/menu_upscaled.png"
+! shows "$menu" "$x_work/menu_upscaled.png" "$MENU_LEFT_PAGE" ||
+    fail "the menu matches the 1x artwork upscaled as well"
+ok "the menu does not match the 1x artwork upscaled"
+grab_frame "$menu" "$shots/menu_2x.png"
+
+click_logical "$menu" "$ENTRY_CHARACTER"
+wait_until 10 only_window "$menu" || fail "the entry did not open the section"
+viewer=$(only_window "$menu")
+expect_shows "page 1" "$viewer" "$art/character_1@2x.jpg" "$PAGE_ABOVE_BAR"
+expect_shows "greyed Back face on page 1" "$viewer" "$art/character_1@2x.jpg" "$VIEWER_BACK"
+expect_shows "raised Next on page 1" "$viewer" "$art/button_next@2x.bmp" "$VIEWER_NEXT"
+grab_frame "$viewer" "$shots/character_1_2x.png"
+
+click_logical "$viewer" "$VIEWER_NEXT"
+expect_shows "page 2 at the end of the wipe" "$viewer" "$art/character_2@2x.jpg" "$PAGE_ABOVE_BAR"
+expect_shows "raised Back on page 2" "$viewer" "$art/button_back@2x.bmp" "$VIEWER_BACK"
+
+# Quit, and はい: the question's buttons sit at the bottom of its client area,
+# はい on the left.
+click_logical "$viewer" "$VIEWER_QUIT"
+wait_until 5 app_windows "$pid" DIALOG || fail "no question appeared"
+question=$(app_windows "$pid" DIALOG)
+sleep 0.3
+grab_frame "$question" "$shots/question_2x.png"
+read -r qx qy qw qh < <(client_geometry "$question")
+xdotool mousemove --sync $((qx + qw * 27 / 100)) $((qy + qh - 24 * SCALE)) click 1
+wait_until 10 process_gone "$pid" || fail "はい did not end the program"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+ok "はい ended the program with status 0"
+echo "scaled end-to-end run passed"
