@@ -5,6 +5,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
+# Room for the window at scale 2 as well.
+X_SCREEN_W=1600 X_SCREEN_H=1200
 source "$root/tests/e2e/xsession.sh"
 out="$root/docs/screenshots"
 mkdir -p "$out"
@@ -51,4 +53,23 @@ pointer_to "$viewer" 300 200
 sleep "$SETTLE_S"
 grab_frame "$viewer" "$out/system.png"
 
-echo "saved splash.png menu.png character.png system.png in $out"
+# Once more at 200 %: Xft.dpi 192 gives Qt's xcb platform a scale of 2.
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+echo "Xft.dpi: 192" | xrdb -nocpp -merge
+"$build/quilox" &
+pid=$!
+x_pids+=("$pid")
+wait_until 20 only_window || fail "no window appeared at scale 2"
+splash=$(only_window)
+click_at "$splash" 600 400
+wait_until 10 only_window "$splash" || fail "no menu at scale 2"
+menu=$(only_window "$splash")
+click_at "$menu" 886 144
+wait_until 10 only_window "$menu" || fail "no character section at scale 2"
+viewer=$(only_window "$menu")
+pointer_to "$viewer" 600 300
+sleep "$SETTLE_S"
+grab_frame "$viewer" "$out/character_2x.png"
+
+echo "saved splash.png menu.png character.png system.png character_2x.png in $out"
