@@ -63,9 +63,19 @@ QImage page(defs::Section section, int number, qreal ratio = scale())
         .copy(device(QRect(QPoint(0, 0), defs::ClientSizePx), ratio));
 }
 
+// The window rendered afresh at its widget's device pixel ratio. For a window
+// moved to another screen: the offscreen platform keeps its QWindow, and so
+// its backing store, at the first screen's ratio.
+QImage rendered(Form &form, const QRect &rect)
+{
+    const QImage shown = form.window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown.copy(device(rect, shown.devicePixelRatio()));
+}
+
+// What the window shows now in a logical rectangle, in device pixels.
 QImage shownOnScreen(Form &form, const QRect &rect)
 {
-    QImage shown = form.window().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = onScreen(form);
     return shown.copy(device(rect, shown.devicePixelRatio()));
 }
 
@@ -279,7 +289,7 @@ void TestScreens::pictureButton()
                                      : picture(defs::MenuArtwork, defs::ArtworkSizePx))
                                .copy(device(r));
     QVERIFY(raised.size() == pressed.size() && raised != pressed);
-    QVERIFY(shownOnScreen(*form, r) == raised);
+    QTRY_VERIFY(shownOnScreen(*form, r) == raised);
     for (int i = 0; i < actions.size(); ++i) {
         const Action &a = actions[i];
         const QPoint at = r.topLeft() +
@@ -302,7 +312,7 @@ void TestScreens::pictureButton()
         if (a.step == Step::Release && clicked)
             break; // the action has run; the button's screen may be gone
         QCOMPARE(!button->visible(), pressedAfter[i]);
-        QVERIFY(shownOnScreen(*form, r) == (pressedAfter[i] ? pressed : raised));
+        QTRY_VERIFY(shownOnScreen(*form, r) == (pressedAfter[i] ? pressed : raised));
     }
     if (onViewer) {
         QCOMPARE(p.Form2.currentPage(), clicked ? 2 : 1);
@@ -473,6 +483,7 @@ void TestScreens::pageTour()
         // Where a button is hidden its greyed face shows from the page.
         if (n == 1 || n == 4) {
             const QRect r = n == 1 ? back : next;
+            QTRY_VERIFY(shownOnScreen(viewer, r) == page(section, n).copy(device(r)));
             const QImage face = shownOnScreen(viewer, r);
             QVERIFY(face == page(section, n).copy(device(r)));
             QVERIFY2(meanSaturation(face) < 0.2, "greyed face expected");
@@ -547,6 +558,7 @@ void TestScreens::wipeRevealsFromTheRightEdgeOnly()
     QVERIFY(allStripsRight);
     QVERIFY2(allStripsOnScreen, "every strip shows on the window before the next yield");
     QVERIFY(surfaceIs(viewer, after));
+    QVERIFY(onScreen(viewer).copy(pageArea) == after.copy(pageArea));
 }
 
 void TestScreens::buttonsAreInertDuringAWipe_data()
@@ -818,10 +830,10 @@ void TestScreens::viewerFollowsItsScreensScale()
         QTRY_COMPARE(viewer.hDC().devicePixelRatio(), ratio);
         QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 1, ratio), ratio));
         const QImage greyed = page(defs::Section::Character, 1, ratio).copy(device(back, ratio));
-        QTRY_VERIFY(shownOnScreen(viewer, back) == greyed);
+        QTRY_VERIFY(rendered(viewer, back) == greyed);
         // The raised buttons are of the new set too, and the next turn copies its pages.
         const QRect next = defs::viewerButton(ViewerButton::Next).rect();
-        QVERIFY(shownOnScreen(viewer, next) == picture(defs::NextButtonRaised, next.size(), ratio));
+        QTRY_VERIFY(rendered(viewer, next) == picture(defs::NextButtonRaised, next.size(), ratio));
         click(viewer, on(ViewerButton::Next));
         QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 2, ratio), ratio));
         click(viewer, on(ViewerButton::Back));

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -102,10 +103,20 @@ void moveAfterLostRelease(Form &form, QPoint pos)
 QImage onScreen(Form &form)
 {
     QWidget &window = form.window();
-    return window.screen()
-        ->grabWindow(window.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    if (window.devicePixelRatio() == 1)
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    // Scaled, the offscreen platform's grabWindow copies only a logical-sized
+    // corner of the window; its backing store image is what it would copy from.
+    QBackingStore *store = window.backingStore();
+    const auto *image = store ? dynamic_cast<const QImage *>(store->paintDevice()) : nullptr;
+    if (!image)
+        return QImage();
+    QImage shown = image->convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1); // device pixels, as the tests' expected pictures are
+    return shown;
 }
 
 void release(Form &form, QPoint pos, Qt::MouseButton button)

@@ -73,7 +73,7 @@ void closeBox(Form &form);
 
 // What the window shows now: its backing store, as the platform would put it
 // on the screen, not a fresh rendering. Pixels that the program changed but
-// did not repaint show as they were.
+// did not repaint show as they were. In device pixels, with no pixel ratio.
 QImage onScreen(Form &form);
 
 // The centre of a button as placed at load.
