@@ -141,19 +141,27 @@ struct Watched {
     Clock::time_point lastStrip;
 };
 
+// A logical point of the window as a device pixel of the pages and of the
+// root window (the window's origin given in device pixels).
+QPoint toDevice(QPoint logical, qreal ratio)
+{
+    return {qRound(logical.x() * ratio), qRound(logical.y() * ratio)};
+}
+
 // Points of strip x..x+7 where the new page differs clearly from the old.
 std::vector<Probe> stripProbes(const QImage &from, const QImage &to, int stripX, QPoint origin)
 {
     std::vector<Probe> probes;
+    const qreal ratio = to.devicePixelRatio();
     const int barTop = quilox::defs::viewerButton(ViewerButton::Menu).loadPosPx.y();
     for (int y = 0; y < barTop && int(probes.size()) < ProbesPerStrip; y += ProbeRowStepPx) {
-        const int x = stripX + quilox::PageViewer::StripWidthPx / 2;
-        const QRgb a = from.pixel(x, y);
-        const QRgb b = to.pixel(x, y);
+        const QPoint at = toDevice({stripX + quilox::PageViewer::StripWidthPx / 2, y}, ratio);
+        const QRgb a = from.pixel(at);
+        const QRgb b = to.pixel(at);
         const int contrast = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
                              std::abs(qBlue(a) - qBlue(b));
         if (contrast >= MinProbeContrast)
-            probes.push_back({origin.x() + x, origin.y() + y, b & 0xffffffu});
+            probes.push_back({origin.x() + at.x(), origin.y() + at.y(), b & 0xffffffu});
     }
     return probes;
 }
@@ -311,23 +319,24 @@ int main(int argc, char *argv[])
         viewer.Picture3[i].setPicture(marked);
     }
 
-    // The tour of one run: Next to the last page, then Back to the first.
-    const QPoint origin = viewer.window().mapToGlobal(QPoint(0, 0));
+    // The tour of one run: Next to the last page, then Back to the first. The
+    // watcher works in the X server's pixels, which are device pixels.
+    const qreal ratio = viewer.devicePixelRatio();
+    const QPoint origin = toDevice(viewer.window().mapToGlobal(QPoint(0, 0)), ratio);
+    const auto onRoot = [&](ViewerButton b) {
+        return origin + toDevice(quilox::defs::viewerButton(b).rect().center(), ratio);
+    };
     const auto page = [&](int n) { return viewer.Picture3[std::int16_t(n - 1)].picture(); };
     std::vector<Turn> turns;
     for (int run = 0; run < runs; ++run) {
         for (int to = 2; to <= quilox::PageViewer::LastPage; ++to)
-            turns.push_back(
-                {ViewerButton::Next,
-                 origin + quilox::defs::viewerButton(ViewerButton::Next).rect().center(),
-                 stripProbes(page(to - 1), page(to), lastX, origin),
-                 stripProbes(page(to - 1), page(to), 0, origin)});
+            turns.push_back({ViewerButton::Next, onRoot(ViewerButton::Next),
+                             stripProbes(page(to - 1), page(to), lastX, origin),
+                             stripProbes(page(to - 1), page(to), 0, origin)});
         for (int to = quilox::PageViewer::LastPage - 1; to >= 1; --to)
-            turns.push_back(
-                {ViewerButton::Back,
-                 origin + quilox::defs::viewerButton(ViewerButton::Back).rect().center(),
-                 stripProbes(page(to + 1), page(to), 0, origin),
-                 stripProbes(page(to + 1), page(to), lastX, origin)});
+            turns.push_back({ViewerButton::Back, onRoot(ViewerButton::Back),
+                             stripProbes(page(to + 1), page(to), 0, origin),
+                             stripProbes(page(to + 1), page(to), lastX, origin)});
     }
     for (const Turn &turn : turns)
         if (turn.firstStrip.empty() || turn.lastStrip.empty()) {
@@ -418,6 +427,7 @@ int main(int argc, char *argv[])
     const double passes = double(pass.size());
     const double splitPasses = double(copy.size());
     std::printf("turns %zu\n", turns.size());
+    std::printf("device_pixel_ratio %g\n", ratio);
     std::printf("realtime_watcher %s\n", promptWatcher ? "yes" : "no");
     std::printf("release_to_first_strip_ms %.3f\n", median(toFirst));
     std::printf("release_to_last_strip_ms %.3f\n", median(toLast));

@@ -62,6 +62,21 @@ echo "== page turns" >&2
 declare -A t
 while read -r key value; do t[$key]=$value; done < <("$turn" "$runs")
 
+echo "== page turns at scale 2 and 1.5" >&2
+# A second display with room for a window of twice the size.
+display_scaled=$((display + 1))
+while [ -e "/tmp/.X$display_scaled-lock" ] || [ -e "/tmp/.X11-unix/X$display_scaled" ]; do
+    display_scaled=$((display_scaled + 1))
+done
+Xvfb ":$display_scaled" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_scaled_pid=$!
+trap 'kill "$xvfb_pid" "$xvfb_scaled_pid" 2>/dev/null; rm -rf "$runtime_dir"' EXIT
+for _ in $(seq 100); do DISPLAY=":$display_scaled" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+declare -A t2 t15
+while read -r key value; do t2[$key]=$value; done < <(DISPLAY=":$display_scaled" QT_SCALE_FACTOR=2 "$turn" "$runs")
+while read -r key value; do t15[$key]=$value; done < <(DISPLAY=":$display_scaled" QT_SCALE_FACTOR=1.5 "$turn" "$runs")
+kill "$xvfb_scaled_pid" 2>/dev/null || true
+
 echo "== tour, peak memory and idle wake-ups" >&2
 switches() { awk '/ctxt_switches/ { s += $2 } END { print s }' /proc/"$1"/task/*/status; }
 wakeups() {
@@ -131,9 +146,18 @@ Medians of $runs runs; Xvfb ${screen_w}×${screen_h}×24, no window manager.
 | … copy of 8 × 420 pixels | ${t[copy_ms]} ms, ${t[copy_allocations_mean]} allocations | | | no allocation |
 | … repaint (Refresh) | ${t[repaint_ms]} ms, ${t[repaint_allocations_mean]} allocations | | | |
 | … yield (DoEvents) | ${t[yield_ms]} ms, ${t[yield_allocations_mean]} allocations | | | |
+| Scale 2: whole wipe, 75 passes (in process) | ${t2[wipe_ms]} ms | | | |
+| Scale 2: one pass, passes 2 to 75 (in process) | ${t2[pass_ms]} ms, ${t2[pass_allocations_mean]} allocations on average, at most ${t2[pass_allocations_max]} | | | copy, repaint, yield only |
+| … copy of 16 × 840 device pixels | ${t2[copy_ms]} ms, ${t2[copy_allocations_mean]} allocations | | | no allocation |
+| … repaint / yield | ${t2[repaint_ms]} ms, ${t2[repaint_allocations_mean]} allocations / ${t2[yield_ms]} ms, ${t2[yield_allocations_mean]} allocations | | | |
+| Scale 2: release on Next to first strip on screen | ${t2[release_to_first_strip_ms]} ms | | | |
+| Scale 1.5: whole wipe, 75 passes (in process) | ${t15[wipe_ms]} ms | | | |
+| Scale 1.5: one pass, passes 2 to 75 (in process) | ${t15[pass_ms]} ms, ${t15[pass_allocations_mean]} allocations on average, at most ${t15[pass_allocations_max]} | | | copy, repaint, yield only |
+| … copy of 12 × 630 device pixels | ${t15[copy_ms]} ms, ${t15[copy_allocations_mean]} allocations | | | no allocation |
+| … repaint / yield | ${t15[repaint_ms]} ms, ${t15[repaint_allocations_mean]} allocations / ${t15[yield_ms]} ms, ${t15[yield_allocations_mean]} allocations | | | |
 | Peak resident memory, full tour | $(m "${rss_quilox[@]}") MiB | minimal Qt window $(m "${rss_minimal[@]}") MiB | $(ratio "$(m "${rss_quilox[@]}")" "$(m "${rss_minimal[@]}")") | ≤ 1.5× |
 | Wake-ups per second, idle on the menu | $(m "${idle_menu[@]}") | minimal Qt window $(m "${idle_minimal[@]}") | | 0 |
 | Wake-ups per second, idle on a viewer page | $(m "${idle_viewer[@]}") | | | 0 |
 | Executable, unstripped / stripped | $(kib "$size_quilox") / $(kib "$size_stripped") | minimal Qt window, stripped: $(kib "$size_minimal_stripped") | | |
-| Embedded artwork ($count_artwork files) | $(kib "$size_artwork") | | | |
+| Embedded artwork, 1x and 2x sets and icons ($count_artwork files) | $(kib "$size_artwork") | | | |
 TABLE
