@@ -75,8 +75,7 @@ QImage rendered(Form &form, const QRect &rect)
 // What the window shows now in a logical rectangle, in device pixels.
 QImage shownOnScreen(Form &form, const QRect &rect)
 {
-    const QImage shown = onScreen(form);
-    return shown.copy(device(rect, shown.devicePixelRatio()));
+    return onScreen(form).copy(device(rect));
 }
 
 // The surface holds exactly these device pixels; its ratio is the screen's.
@@ -97,19 +96,26 @@ double meanSaturation(const QImage &image)
 
 QImage artwork(const char *resource)
 {
-    return QImage(QString::fromLatin1(resource))
-        .convertToFormat(QImage::Format_RGB32)
-        .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
+    return picture(resource, defs::ArtworkSizePx)
+        .copy(device(QRect(QPoint(0, 0), defs::ClientSizePx)));
+}
+
+// A control's picture as plain device pixels.
+QImage devicePixels(const PictureControl &control)
+{
+    QImage image = control.picture();
+    image.setDevicePixelRatio(1);
+    return image;
 }
 
 // What a window must show: its artwork with the raised pictures of the
-// buttons that are up drawn over it.
+// buttons that are up drawn over it, each at the device pixels of its place.
 QImage withRaisedButtons(QImage image, ControlArray &buttons)
 {
     QPainter painter(&image);
     for (const PictureControl &b : buttons)
         if (b.visible())
-            painter.drawImage(b.geometry().topLeft(), b.picture());
+            painter.drawImage(device(b.geometry()).topLeft(), devicePixels(b));
     return image;
 }
 
@@ -426,11 +432,11 @@ void TestScreens::buttonShowsRaisedBeforeItsAction()
     }
     PictureControl &control = (*buttons)[static_cast<std::int16_t>(button)];
     const QRect rect = control.geometry();
-    const QImage raised = control.picture();
+    const QImage raised = devicePixels(control);
     QImage shownAtAction;
     auto capture = [&] {
         if (shownAtAction.isNull())
-            shownAtAction = onScreen(*form).copy(rect);
+            shownAtAction = onScreen(*form).copy(device(rect));
     };
     // A question answered No once captured as it appears.
     struct AtQuestion : QObject {
@@ -448,9 +454,9 @@ void TestScreens::buttonShowsRaisedBeforeItsAction()
     atQuestion.capture = capture;
     qApp->installEventFilter(&atQuestion);
 
-    QTRY_COMPARE(onScreen(*form).copy(rect), raised);
+    QTRY_COMPARE(onScreen(*form).copy(device(rect)), raised);
     press(*form, rect.center());
-    QTRY_VERIFY(onScreen(*form).copy(rect) != raised); // pressed
+    QTRY_VERIFY(onScreen(*form).copy(device(rect)) != raised); // pressed
     QTimer::singleShot(0, form->window().windowHandle(), capture);
     release(*form, rect.center());
     qApp->removeEventFilter(&atQuestion);
