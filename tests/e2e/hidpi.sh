@@ -107,15 +107,15 @@ click_logical "$viewer" "$VIEWER_NEXT"
 expect_shows "page 2 at the end of the wipe" "$viewer" "$art/character_2@2x.jpg" "$PAGE_ABOVE_BAR"
 expect_shows "raised Back on page 2" "$viewer" "$art/button_back@2x.bmp" "$VIEWER_BACK"
 
-# Quit, and はい: the question's buttons sit at the bottom of its client area,
-# はい on the left.
+# Quit, and はい: QMessageBox puts its buttons at the right of its button row,
+# はい to the left of いいえ, at twice their distances from the edges at scale 1.
 click_logical "$viewer" "$VIEWER_QUIT"
 wait_until 5 app_windows "$pid" DIALOG || fail "no question appeared"
 question=$(app_windows "$pid" DIALOG)
 sleep 0.3
 grab_frame "$question" "$shots/question_2x.png"
 read -r qx qy qw qh < <(client_geometry "$question")
-xdotool mousemove --sync $((qx + qw * 27 / 100)) $((qy + qh - 24 * SCALE)) click 1
+xdotool mousemove --sync $((qx + qw - 138 * SCALE)) $((qy + qh - 24 * SCALE)) click 1
 wait_until 10 process_gone "$pid" || fail "はい did not end the program"
 status=0
 wait "$pid" || status=$?
