@@ -100,12 +100,14 @@ QImage artwork(const char *resource)
         .copy(device(QRect(QPoint(0, 0), defs::ClientSizePx)));
 }
 
-// A control's picture as plain device pixels.
+// A control's picture as plain device pixels, as much of it as the device
+// rectangle of its place holds (at fractional scales its rounded size may
+// reach one pixel further).
 QImage devicePixels(const PictureControl &control)
 {
     QImage image = control.picture();
     image.setDevicePixelRatio(1);
-    return image;
+    return image.copy(QRect(QPoint(0, 0), device(control.geometry()).size()));
 }
 
 // What a window must show: its artwork with the raised pictures of the
@@ -289,8 +291,11 @@ void TestScreens::pictureButton()
     }
     const QRect r = button->geometry();
     // The raised picture of the button, and the pressed face of the artwork behind it.
+    // At fractional scales the window shows as much of it as the button's
+    // device rectangle holds.
     const QImage raised =
-        picture(onViewer ? defs::NextButtonRaised : defs::CharacterEntryRaised, r.size());
+        picture(onViewer ? defs::NextButtonRaised : defs::CharacterEntryRaised, r.size())
+            .copy(QRect(QPoint(0, 0), device(r).size()));
     const QImage pressed = (onViewer ? page(defs::Section::Character, 1)
                                      : picture(defs::MenuArtwork, defs::ArtworkSizePx))
                                .copy(device(r));
