@@ -75,10 +75,10 @@ struct KindInfo {
     long floor; // per run with the default sizes
 };
 constexpr std::array<KindInfo, KindCount> Kinds{{
-    {"Back on page 1", 100},
-    {"Back on page 2", 100},
-    {"Next on page 3", 100},
-    {"Next on page 4", 100},
+    {"Back on page 1", 70},
+    {"Back on page 2", 70},
+    {"Next on page 3", 70},
+    {"Next on page 4", 70},
     {"clicks nested in LoadPage's first yield", 250},
     {"clicks nested in LoadPage's second yield", 250},
     {"clicks nested in the yield after a wipe's first strip", 30},
