@@ -1,6 +1,8 @@
 // The toolkit's floor: a Qt Widgets window that draws one embedded JPEG and
-// nothing else. With --pixels it prints the decoded colours at the given
-// points instead, so the start-up watcher knows what the splash looks like.
+// nothing else; on a screen of scale 2 the twice-as-large splash, at its
+// device pixels. With --pixels (--pixels2x) it prints the decoded colours of
+// the picture (the 2x picture) at the given points instead, so the start-up
+// watcher knows what the splash looks like.
 
 #include <QApplication>
 #include <QImage>
@@ -13,13 +15,15 @@
 namespace {
 
 constexpr const char *Picture = ":/bench/splash.jpg";
+constexpr const char *Picture2x = ":/bench/splash@2x.jpg";
+constexpr qreal Scale2x = 2;
 
 class PictureWindow : public QWidget {
 public:
     explicit PictureWindow(QImage image) : image_(std::move(image))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(image_.size());
+        setFixedSize(image_.deviceIndependentSize().toSize());
     }
 
 protected:
@@ -33,9 +37,9 @@ private:
     QImage image_;
 };
 
-int printPixels(int argc, char *argv[])
+int printPixels(int argc, char *argv[], const char *picture)
 {
-    const QImage image(QString::fromLatin1(Picture));
+    const QImage image(QString::fromLatin1(picture));
     if (image.isNull())
         return 1;
     for (int i = 2; i < argc; ++i) {
@@ -50,12 +54,15 @@ int printPixels(int argc, char *argv[])
 
 } // namespace
 
-// Usage: quilox_bench_minimal X,Y           shows the picture with its top-left at X,Y
-//        quilox_bench_minimal --pixels x,y… prints the picture's colours
+// Usage: quilox_bench_minimal X,Y             shows the picture with its top-left at X,Y
+//        quilox_bench_minimal --pixels x,y…   prints the picture's colours
+//        quilox_bench_minimal --pixels2x x,y… the same for the 2x picture
 int main(int argc, char *argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "--pixels") == 0)
-        return printPixels(argc, argv);
+        return printPixels(argc, argv, Picture);
+    if (argc >= 2 && std::strcmp(argv[1], "--pixels2x") == 0)
+        return printPixels(argc, argv, Picture2x);
     int x = 0;
     int y = 0;
     if (argc != 2 || std::sscanf(argv[1], "%d,%d", &x, &y) != 2) {
@@ -63,10 +70,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     QApplication app(argc, argv);
-    const QImage image(QString::fromLatin1(Picture));
+    const bool scaled = qApp->devicePixelRatio() > 1;
+    QImage image(QString::fromLatin1(scaled ? Picture2x : Picture));
     if (image.isNull())
         return 1;
-    PictureWindow window(image.convertToFormat(QImage::Format_RGB32));
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (scaled)
+        image.setDevicePixelRatio(Scale2x);
+    PictureWindow window(image);
     window.move(x, y);
     window.show();
     return app.exec();

@@ -75,7 +75,22 @@ for _ in $(seq 100); do DISPLAY=":$display_scaled" xdpyinfo >/dev/null 2>&1 && b
 declare -A t2 t15
 while read -r key value; do t2[$key]=$value; done < <(DISPLAY=":$display_scaled" QT_SCALE_FACTOR=2 "$turn" "$runs")
 while read -r key value; do t15[$key]=$value; done < <(DISPLAY=":$display_scaled" QT_SCALE_FACTOR=1.5 "$turn" "$runs")
-kill "$xvfb_scaled_pid" 2>/dev/null || true
+
+echo "== start-up and tour at scale 2" >&2
+ox2=$(((2560 - 2 * client_w) / 2))
+oy2=$(((1600 - 2 * client_h) / 2))
+mapfile -t probes2 < <("$minimal" --pixels2x 80,80 1120,80 600,420 80,760 1120,760)
+startup2() {
+    DISPLAY=":$display_scaled" QT_SCALE_FACTOR=2 "$watch" "$ox2,$oy2" "${probes2[@]}" -- "$@" 2>/dev/null
+}
+start2_quilox=() start2_minimal=()
+startup2 "$quilox" >/dev/null; startup2 "$minimal" "$((ox2 / 2)),$((oy2 / 2))" >/dev/null
+for _ in $(seq "$runs"); do
+    start2_quilox+=("$(startup2 "$quilox")")
+    start2_minimal+=("$(startup2 "$minimal" "$((ox2 / 2)),$((oy2 / 2))")")
+done
+startup2_quilox=$(printf '%s\n' "${start2_quilox[@]}" | median)
+startup2_minimal=$(printf '%s\n' "${start2_minimal[@]}" | median)
 
 echo "== tour, peak memory and idle wake-ups" >&2
 switches() { awk '/ctxt_switches/ { s += $2 } END { print s }' /proc/"$1"/task/*/status; }
@@ -87,22 +102,27 @@ wakeups() {
     awk -v d=$((after - before)) -v s="$idle_seconds" 'BEGIN { print d / s }'
 }
 hwm() { awk '/VmHWM/ { print $2 / 1024 }' /proc/"$1"/status; }
+# The tour's clicks, at the scale and origin of the display it runs on.
+tour_scale=1 tour_ox=$ox tour_oy=$oy
 click() {
     local x y
     read -r x y <<<"${point[$1]}"
-    xdotool mousemove $((ox + x)) $((oy + y)) click 1
+    xdotool mousemove $((tour_ox + x * tour_scale)) $((tour_oy + y * tour_scale)) click 1
     sleep "${2:-0.6}"
 }
-rss_quilox=() rss_minimal=() idle_menu=() idle_viewer=() idle_minimal=()
-for _ in $(seq "$runs"); do
-    "$quilox" & pid=$!
-    sleep 1.5
+tour() {
     click splash 1.2
     click menu_character 1
     for _ in 1 2 3; do click viewer_next; done
     click viewer_menu 1
     click menu_system 1
     for _ in 1 2 3; do click viewer_next; done
+}
+rss_quilox=() rss_minimal=() idle_menu=() idle_viewer=() idle_minimal=()
+for _ in $(seq "$runs"); do
+    "$quilox" & pid=$!
+    sleep 1.5
+    tour
     idle_viewer+=("$(wakeups "$pid")")
     click viewer_menu 1
     idle_menu+=("$(wakeups "$pid")")
@@ -115,6 +135,25 @@ for _ in $(seq "$runs"); do
     rss_minimal+=("$(hwm "$pid")")
     kill "$pid"; wait "$pid" 2>/dev/null || true
 done
+
+# The same tour on the display of scale 2, beside the minimal window there.
+rss2_quilox=() rss2_minimal=()
+tour_scale=2 tour_ox=$ox2 tour_oy=$oy2
+for _ in $(seq "$runs"); do
+    DISPLAY=":$display_scaled" QT_SCALE_FACTOR=2 "$quilox" & pid=$!
+    sleep 1.5
+    DISPLAY=":$display_scaled" tour
+    DISPLAY=":$display_scaled" click viewer_menu 1
+    rss2_quilox+=("$(hwm "$pid")")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    DISPLAY=":$display_scaled" QT_SCALE_FACTOR=2 "$minimal" "$((ox2 / 2)),$((oy2 / 2))" & pid=$!
+    sleep 1.5
+    rss2_minimal+=("$(hwm "$pid")")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+done
+kill "$xvfb_scaled_pid" 2>/dev/null || true
+# What one section's four pages take at 2x, as RGB32 images.
+pages2x_mib=$(awk 'BEGIN { printf "%.2f", 4 * 1200 * 842 * 4 / 1048576 }')
 
 kib() { awk -v b="$1" 'BEGIN { printf "%.0f KiB", b / 1024 }'; }
 stripped="$(mktemp)"
@@ -155,6 +194,8 @@ Medians of $runs runs; Xvfb ${screen_w}×${screen_h}×24, no window manager.
 | Scale 1.5: one pass, passes 2 to 75 (in process) | ${t15[pass_ms]} ms, ${t15[pass_allocations_mean]} allocations on average, at most ${t15[pass_allocations_max]} | | | copy, repaint, yield only |
 | … copy of 12 × 630 device pixels | ${t15[copy_ms]} ms, ${t15[copy_allocations_mean]} allocations | | | no allocation |
 | … repaint / yield | ${t15[repaint_ms]} ms, ${t15[repaint_allocations_mean]} allocations / ${t15[yield_ms]} ms, ${t15[yield_allocations_mean]} allocations | | | |
+| Scale 2: start-up, exec to splash on screen | ${startup2_quilox} ms | minimal Qt window drawing the 2x splash at scale 2: ${startup2_minimal} ms | $(ratio "$startup2_quilox" "$startup2_minimal") | ≤ 1.3× |
+| Scale 2: peak resident memory, full tour | $(m "${rss2_quilox[@]}") MiB | minimal Qt window at scale 2: $(m "${rss2_minimal[@]}") MiB; one section's pages at 2x: ${pages2x_mib} MiB | $(awk -v q="$(m "${rss2_quilox[@]}")" -v w="$(m "${rss2_minimal[@]}")" -v p="$pages2x_mib" 'BEGIN { printf "%.2f× of 1.5 × window + pages", q / (1.5 * w + p) }') | ≤ 1× |
 | Peak resident memory, full tour | $(m "${rss_quilox[@]}") MiB | minimal Qt window $(m "${rss_minimal[@]}") MiB | $(ratio "$(m "${rss_quilox[@]}")" "$(m "${rss_minimal[@]}")") | ≤ 1.5× |
 | Wake-ups per second, idle on the menu | $(m "${idle_menu[@]}") | minimal Qt window $(m "${idle_minimal[@]}") | | 0 |
 | Wake-ups per second, idle on a viewer page | $(m "${idle_viewer[@]}") | | | 0 |
