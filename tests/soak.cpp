@@ -21,6 +21,7 @@
 #include <string>
 
 using namespace quilox;
+using test::on;
 
 namespace {
 
@@ -34,16 +35,6 @@ constexpr int DefaultCycles = 1000;
 constexpr int TurnsPerVisit = 10;
 constexpr int WarmUpCycles = 100;
 constexpr long MaxGrowthKiB = 1024;
-
-QPoint on(defs::ViewerButton b)
-{
-    return defs::viewerButton(b).rect().center();
-}
-
-QPoint on(defs::MenuButton b)
-{
-    return defs::menuButton(b).rect().center();
-}
 
 // Peak and current resident set, in KiB, from /proc/self/status.
 struct Memory {
