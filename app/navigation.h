@@ -13,8 +13,6 @@ enum class NextScreenCode : std::int16_t {
     AskToQuit = 99,       // the menu asks the quit question; a viewer ends the program
 };
 
-inline constexpr const char16_t *QuitPrompt = u"終了しますか？";
-
 // The hand-over protocol between the screens. Screens write NextScreen and
 // unload themselves; their Form_Unload hands the decision to these rules.
 class Navigation {

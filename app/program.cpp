@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/quit_question.h"
+
 namespace quilox {
 
 Program::Program()
@@ -35,9 +37,7 @@ void Program::menuUnloading(std::int16_t &Cancel)
         Form3.Show();
         break;
     case NextScreenCode::AskToQuit:
-        if (runtime.msgBox(Form1, QString::fromUtf16(QuitPrompt),
-                           msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
-                           Form1.caption()) == msgbox::No)
+        if (askToQuit(Form1) == msgbox::No)
             Cancel = 99;
         break;
     default:

@@ -69,11 +69,30 @@ std::optional<ButtonRef> Menu::keyButton(int key)
     }
 }
 
+namespace {
+
+// Where each button of the menu leads; the never-shown button would end the
+// program.
+NextScreenCode leadsTo(MenuButton button)
+{
+    switch (button) {
+    case MenuButton::Character:
+        return NextScreenCode::CharacterSection;
+    case MenuButton::System:
+        return NextScreenCode::SystemSection;
+    case MenuButton::Hidden:
+        return NextScreenCode::EndProgram;
+    case MenuButton::Quit:
+        break;
+    }
+    return NextScreenCode::AskToQuit;
+}
+
+} // namespace
+
 void Menu::click(std::int16_t Index)
 {
-    navigation_.NextScreen = Index < defs::index(MenuButton::Quit)
-                                 ? static_cast<NextScreenCode>(Index + 2)
-                                 : NextScreenCode::AskToQuit;
+    navigation_.NextScreen = leadsTo(static_cast<MenuButton>(Index));
     Unload();
 }
 

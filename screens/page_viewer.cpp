@@ -3,6 +3,7 @@
 #include "screens/picture_button.h"
 
 #include "app/picture_text.h"
+#include "app/quit_question.h"
 
 #include <array>
 
@@ -93,8 +94,7 @@ bool PageViewer::TurnPage(Effect effect)
         break;
     }
     setMousePointer(MousePointer::Default);
-    Picture2[defs::index(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
-    Picture2[defs::index(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
+    ShowTurnButtons();
     for (PictureControl &button : Picture2)
         button.setEnabled(true);
     describePage();
@@ -116,13 +116,20 @@ void PageViewer::surfaceRescaled()
     copyStrip(0, defs::ClientWidthPx);
 }
 
+// Back shows unless on the first page, Next unless on the last; where one is
+// hidden, the page's greyed face shows.
+void PageViewer::ShowTurnButtons()
+{
+    Picture2[defs::index(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
+    Picture2[defs::index(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
+}
+
 void PageViewer::ResetButtons()
 {
     if (!Picture2[defs::index(ViewerButton::Menu)].enabled())
         return;
     Picture2[defs::index(ViewerButton::Menu)].setVisible(true);
-    Picture2[defs::index(ViewerButton::Back)].setVisible(CurrentPage != FirstPage);
-    Picture2[defs::index(ViewerButton::Next)].setVisible(CurrentPage != LastPage);
+    ShowTurnButtons();
     Picture2[defs::index(ViewerButton::Quit)].setVisible(true);
 }
 
@@ -195,9 +202,7 @@ void PageViewer::click(std::int16_t Index)
             TurnPage(Effect::RevealFromRight);
         break;
     case ViewerButton::Quit:
-        if (runtime().msgBox(*this, QString::fromUtf16(QuitPrompt),
-                             msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
-                             caption()) == msgbox::Yes) {
+        if (askToQuit(*this) == msgbox::Yes) {
             navigation_.NextScreen = NextScreenCode::AskToQuit;
             Unload();
         }

@@ -45,6 +45,7 @@ private:
     bool LoadPage(const std::int16_t &page);
     bool TurnPage(Effect effect);
     void ResetButtons();
+    void ShowTurnButtons();
     void describePage();
     void click(std::int16_t Index);
     bool copyStrip(int x, int width);

@@ -1,0 +1,13 @@
+#include "app/quit_question.h"
+
+#include "app/form.h"
+
+namespace quilox {
+
+std::int16_t askToQuit(Form &owner)
+{
+    return owner.runtime().msgBox(owner, QString::fromUtf16(QuitPrompt), QuitQuestionStyle,
+                                  owner.caption());
+}
+
+} // namespace quilox
