@@ -9,8 +9,8 @@ namespace quilox {
 using defs::MenuButton;
 
 Menu::Menu(Runtime &runtime, Navigation &navigation)
-    : Form(runtime, defs::MenuScreen), Picture1(*this, "Picture1", defs::MenuButtons),
-      navigation_(navigation)
+    : PictureButtonScreen(runtime, defs::MenuScreen),
+      Picture1(*this, "Picture1", defs::MenuButtons), navigation_(navigation)
 {}
 
 void Menu::Form_Load()
@@ -33,25 +33,6 @@ void Menu::Form_MouseMove(std::int16_t, std::int16_t, float, float)
 {
     for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
         Picture1[defs::index(b)].setVisible(true);
-}
-
-void Menu::controlMouseDown(ControlArray &, std::int16_t Index, std::int16_t, std::int16_t, float,
-                            float)
-{
-    PictureButton::MouseDown(Picture1[Index]);
-}
-
-void Menu::controlMouseMove(ControlArray &, std::int16_t Index, std::int16_t Button, std::int16_t,
-                            float X, float Y)
-{
-    PictureButton::MouseMove(Picture1[Index], Button, X, Y);
-}
-
-void Menu::controlMouseUp(ControlArray &, std::int16_t Index, std::int16_t, std::int16_t, float,
-                          float)
-{
-    if (PictureButton::MouseUp(Picture1[Index], *this))
-        click(Index);
 }
 
 // The artwork numbers the entries 1 and 2.

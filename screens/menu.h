@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/form.h"
+#include "screens/picture_button.h"
+
 #include "app/navigation.h"
 
 namespace quilox {
 
 // Form1: the menu, with the two section entries and Quit.
-class Menu final : public Form {
+class Menu final : public PictureButtonScreen {
 public:
     Menu(Runtime &runtime, Navigation &navigation);
 
@@ -16,18 +17,12 @@ protected:
     void Form_Load() override;
     void Form_Unload(std::int16_t &Cancel) override;
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-    void controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t Button,
-                          std::int16_t Shift, float X, float Y) override;
-    void controlMouseMove(ControlArray &array, std::int16_t Index, std::int16_t Button,
-                          std::int16_t Shift, float X, float Y) override;
-    void controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t Button,
-                        std::int16_t Shift, float X, float Y) override;
+    ControlArray &buttonArray() override { return Picture1; }
+    void click(std::int16_t Index) override;
     std::optional<ButtonRef> keyButton(int key) override;
     bool arrowsMoveFocus() const override { return true; }
 
 private:
-    void click(std::int16_t Index);
-
     Navigation &navigation_;
 };
 

@@ -18,7 +18,7 @@ constexpr std::int16_t Buffer = 0;
 } // namespace
 
 PageViewer::PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section)
-    : Form(runtime, defs::ViewerScreen),
+    : PictureButtonScreen(runtime, defs::ViewerScreen),
       Picture1(*this, "Picture1", std::span<const defs::ControlDef>(&defs::ViewerPageBuffer, 1)),
       Picture2(*this, "Picture2", defs::ViewerButtons),
       Picture3(*this, "Picture3", defs::pageControlsOf(section)), navigation_(navigation),
@@ -136,27 +136,6 @@ void PageViewer::ResetButtons()
 void PageViewer::Form_MouseMove(std::int16_t, std::int16_t, float, float)
 {
     ResetButtons();
-}
-
-void PageViewer::controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t,
-                                  std::int16_t, float, float)
-{
-    if (&array == &Picture2)
-        PictureButton::MouseDown(Picture2[Index]);
-}
-
-void PageViewer::controlMouseMove(ControlArray &array, std::int16_t Index, std::int16_t Button,
-                                  std::int16_t, float X, float Y)
-{
-    if (&array == &Picture2)
-        PictureButton::MouseMove(Picture2[Index], Button, X, Y);
-}
-
-void PageViewer::controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t, std::int16_t,
-                                float, float)
-{
-    if (&array == &Picture2 && PictureButton::MouseUp(Picture2[Index], *this))
-        click(Index);
 }
 
 std::optional<ButtonRef> PageViewer::keyButton(int key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/picture_button.h"
+
 #include "app/form.h"
 #include "app/navigation.h"
 
@@ -8,7 +10,7 @@
 namespace quilox {
 
 // Form2 and Form3: a section of four pages with Menu, Back, Next and Quit.
-class PageViewer final : public Form {
+class PageViewer final : public PictureButtonScreen {
 public:
     enum class Effect : std::int16_t { RevealWhole = 0, RevealFromLeft = 1, RevealFromRight = 2 };
 
@@ -29,12 +31,8 @@ protected:
     void Form_Load() override;
     void Form_Unload(std::int16_t &Cancel) override;
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
-    void controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t Button,
-                          std::int16_t Shift, float X, float Y) override;
-    void controlMouseMove(ControlArray &array, std::int16_t Index, std::int16_t Button,
-                          std::int16_t Shift, float X, float Y) override;
-    void controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t Button,
-                        std::int16_t Shift, float X, float Y) override;
+    ControlArray &buttonArray() override { return Picture2; }
+    void click(std::int16_t Index) override;
     std::optional<ButtonRef> keyButton(int key) override;
     std::optional<ButtonRef> wheelButton(bool down) override;
     void surfaceRescaled() override;
@@ -47,7 +45,6 @@ private:
     void ResetButtons();
     void ShowTurnButtons();
     void describePage();
-    void click(std::int16_t Index);
     bool copyStrip(int x, int width);
     bool wipe(std::int32_t firstX, std::int32_t step);
 

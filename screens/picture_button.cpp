@@ -27,3 +27,28 @@ bool MouseUp(PictureControl &button, Form &form)
 }
 
 } // namespace quilox::PictureButton
+
+namespace quilox {
+
+void PictureButtonScreen::controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t,
+                                           std::int16_t, float, float)
+{
+    if (&array == &buttonArray())
+        PictureButton::MouseDown(array[Index]);
+}
+
+void PictureButtonScreen::controlMouseMove(ControlArray &array, std::int16_t Index,
+                                           std::int16_t Button, std::int16_t, float X, float Y)
+{
+    if (&array == &buttonArray())
+        PictureButton::MouseMove(array[Index], Button, X, Y);
+}
+
+void PictureButtonScreen::controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t,
+                                         std::int16_t, float, float)
+{
+    if (&array == &buttonArray() && PictureButton::MouseUp(array[Index], *this))
+        click(Index);
+}
+
+} // namespace quilox

@@ -19,4 +19,23 @@ bool MouseUp(PictureControl &button, Form &form);
 
 } // namespace PictureButton
 
+// A screen whose buttons are one array of picture buttons: their mouse
+// events (and the keys that stand for them) go to PictureButton, and a click
+// runs the screen's action for the button's index.
+class PictureButtonScreen : public Form {
+public:
+    using Form::Form;
+
+protected:
+    virtual ControlArray &buttonArray() = 0;
+    virtual void click(std::int16_t Index) = 0;
+
+    void controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t Button,
+                          std::int16_t Shift, float X, float Y) final;
+    void controlMouseMove(ControlArray &array, std::int16_t Index, std::int16_t Button,
+                          std::int16_t Shift, float X, float Y) final;
+    void controlMouseUp(ControlArray &array, std::int16_t Index, std::int16_t Button,
+                        std::int16_t Shift, float X, float Y) final;
+};
+
 } // namespace quilox
