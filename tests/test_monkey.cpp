@@ -332,12 +332,12 @@ struct Sut {
     {
         program->runtime.setYieldObserver({});
         // QTest remembers held buttons across windows; the next run starts clean.
-        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        test::forgetHeldButtons();
     }
 
     void start(bool clickSplash)
     {
-        QTestPrivate::qtestMouseButtons = Qt::NoButton;
+        test::forgetHeldButtons();
         program = std::make_unique<Program>();
         ++tally.runs;
         Program &p = *program;

@@ -1,3 +1,9 @@
+// The only file that reaches into Qt Test's private state: which mouse
+// buttons QTest thinks are held (QTestPrivate::qtestMouseButtons) and the
+// flag that makes a hand-made event spontaneous (QSpontaneKeyEvent). A move
+// with no button held and a release that never came have no public QTest
+// call; should a Qt upgrade move these, this file alone changes.
+
 #include "test_support.h"
 
 #include "app/form_window.h"
@@ -96,8 +102,13 @@ void moveTo(Form &form, QPoint pos)
 
 void moveAfterLostRelease(Form &form, QPoint pos)
 {
-    QTestPrivate::qtestMouseButtons = Qt::NoButton;
+    forgetHeldButtons();
     moveTo(form, pos);
+}
+
+void forgetHeldButtons()
+{
+    QTestPrivate::qtestMouseButtons = Qt::NoButton;
 }
 
 QImage onScreen(Form &form)

@@ -66,6 +66,9 @@ void moveTo(Form &form, QPoint pos);
 // A move with no button held although a press was seen: its release went to
 // another window, or was lost, so this window never saw it.
 void moveAfterLostRelease(Form &form, QPoint pos);
+// QTest remembers which buttons are held across windows; a new program
+// starts with none.
+void forgetHeldButtons();
 void release(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 void click(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // The close box of the title bar.
