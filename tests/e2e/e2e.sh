@@ -21,27 +21,6 @@ readonly VIEWER_MENU="60 20 11 391" VIEWER_BACK="61 20 236 391" VIEWER_NEXT="60 
 readonly VIEWER_QUIT="60 20 531 391"
 readonly PAGE_ABOVE_BAR="600 390 0 0" MENU_LEFT_PAGE="330 420 0 0" WHOLE="600 420 0 0"
 
-# Pixels of a rectangle that differ beyond FUZZ between a screenshot of the
-# client area and a reference picture, as per mille of the rectangle.
-diff_permille() {
-    local shot="$1" ref="$2" w h x y
-    read -r w h x y <<<"$3"
-    local geom="${w}x${h}+${x}+${y}" ref_geom="${w}x${h}+${x}+${y}"
-    # A button's own picture is compared whole; artwork at the rectangle.
-    [ "$(identify -format '%wx%h' "$ref")" != "${w}x${h}" ] || ref_geom="${w}x${h}+0+0"
-    convert "$shot" -crop "$geom" +repage "$x_work/a.png"
-    convert "$ref" -crop "$ref_geom" +repage "$x_work/b.png"
-    local ae
-    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
-    awk -v ae="$ae" -v n=$((w * h)) 'BEGIN { printf "%d", ae * 1000 / n }'
-}
-
-# shows WINDOW REF RECT: the window's client area shows REF in RECT now.
-shows() {
-    grab_client "$1" "$x_work/now.png"
-    [ "$(diff_permille "$x_work/now.png" "$2" "$3")" -le "$MAX_DIFF_PERMILLE" ]
-}
-
 expect_shows() {
     local what="$1"; shift
     wait_until 5 shows "$@" || {

@@ -24,27 +24,6 @@ readonly PAGE_ABOVE_BAR="600 390 0 0" WHOLE="600 420 0 0"
 
 ok() { echo "ok: $*"; }
 
-# Per mille of the device pixels of a logical rectangle of the client area
-# that differ beyond FUZZ from a picture (a button's own picture whole, else
-# the same rectangle of the artwork).
-diff_permille() {
-    local shot="$1" ref="$2" w h x y
-    read -r w h x y <<<"$3"
-    w=$((w * SCALE)) h=$((h * SCALE)) x=$((x * SCALE)) y=$((y * SCALE))
-    local ref_geom="${w}x${h}+${x}+${y}"
-    [ "$(identify -format '%wx%h' "$ref")" != "${w}x${h}" ] || ref_geom="${w}x${h}+0+0"
-    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$x_work/a.png"
-    convert "$ref" -crop "$ref_geom" +repage "$x_work/b.png"
-    local ae
-    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
-    awk -v ae="$ae" -v n=$((w * h)) 'BEGIN { printf "%d", ae * 1000 / n }'
-}
-
-shows() {
-    grab_client "$1" "$x_work/now.png"
-    [ "$(diff_permille "$x_work/now.png" "$2" "$3")" -le "$MAX_DIFF_PERMILLE" ]
-}
-
 expect_shows() {
     local what="$1"; shift
     wait_until 5 shows "$@" || {

@@ -18,24 +18,8 @@ readonly HOLD_S=2
 
 ok() { echo "ok: $*"; }
 
-# Per mille of the pixels of rectangle "w h x y" of SHOT that differ from REF.
-diff_permille() {
-    local shot="$1" ref="$2" w h x y
-    read -r w h x y <<<"$3"
-    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$x_work/a.png"
-    convert "$ref" -crop "${w}x${h}+${x}+${y}" +repage "$x_work/b.png"
-    local ae
-    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
-    awk -v ae="$ae" -v n=$((w * h)) 'BEGIN { printf "%d", ae * 1000 / n }'
-}
-
-shows() {
-    grab_client "$1" "$x_work/now.png"
-    [ "$(diff_permille "$x_work/now.png" "$2" "$PAGE_ABOVE_BAR")" -le "$MAX_DIFF_PERMILLE" ]
-}
-
 expect_page() {
-    wait_until 5 shows "$1" "$art/$2" || {
+    wait_until 5 shows "$1" "$art/$2" "$PAGE_ABOVE_BAR" || {
         grab_root "$shots/keyboard_failed.png"
         fail "$3: the window does not show $2"
     }

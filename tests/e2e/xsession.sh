@@ -202,3 +202,28 @@ expect_exit_zero() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
     ok "the program ended with status 0"
 }
+
+# diff_permille SHOT REF "W H X Y": the pixels of a rectangle of the client
+# area (in logical pixels; SCALE device pixels each, 1 unless the script sets
+# it) that differ beyond FUZZ between the screenshot SHOT and REF, as per mille
+# of the rectangle. A button's own picture is compared whole, artwork at the
+# same rectangle.
+diff_permille() {
+    local shot="$1" ref="$2" w h x y scale="${SCALE:-1}"
+    read -r w h x y <<<"$3"
+    w=$((w * scale)) h=$((h * scale)) x=$((x * scale)) y=$((y * scale))
+    local ref_geom="${w}x${h}+${x}+${y}"
+    [ "$(identify -format '%wx%h' "$ref")" != "${w}x${h}" ] || ref_geom="${w}x${h}+0+0"
+    convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$x_work/a.png"
+    convert "$ref" -crop "$ref_geom" +repage "$x_work/b.png"
+    local ae
+    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
+    awk -v ae="$ae" -v n=$((w * h)) 'BEGIN { printf "%d", ae * 1000 / n }'
+}
+
+# shows WINDOW REF RECT: the window's client area shows REF in RECT now, to
+# within MAX_DIFF_PERMILLE.
+shows() {
+    grab_client "$1" "$x_work/now.png"
+    [ "$(diff_permille "$x_work/now.png" "$2" "$3")" -le "$MAX_DIFF_PERMILLE" ]
+}
