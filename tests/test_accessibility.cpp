@@ -246,13 +246,7 @@ void TestAccessibility::pressActsAsAClick()
     for (const bool byMouse : {true, false}) {
         Program p;
         QuestionAnswerer no(QMessageBox::No);
-        Form *form = &p.Form1;
-        p.Form1.Show();
-        if (page > 0) {
-            PageViewer &viewer = openSection(p, defs::Section::Character);
-            goToPage(viewer, page);
-            form = &viewer;
-        }
+        Form *form = &showScreen(p, page);
         QAccessibleInterface *target = childNamed(accessible(*form), button);
         QVERIFY(target);
         if (byMouse) {

@@ -211,13 +211,7 @@ void TestKeyboard::keyActsAsAClick()
     QFETCH(int, questions);
     Program p;
     QuestionAnswerer no(QMessageBox::No);
-    Form *form = &p.Form1;
-    p.Form1.Show();
-    if (startPage > 0) {
-        PageViewer &viewer = openSection(p, defs::Section::Character);
-        goToPage(viewer, startPage);
-        form = &viewer;
-    }
+    Form *form = &showScreen(p, startPage);
     type(*form, key & ~Qt::KeyboardModifierMask,
          Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     QCOMPARE(where(p), after);

@@ -165,6 +165,16 @@ PageViewer &openSection(Program &p, defs::Section section)
     return section == defs::Section::Character ? p.Form2 : p.Form3;
 }
 
+Form &showScreen(Program &p, int page)
+{
+    p.Form1.Show();
+    if (page == 0)
+        return p.Form1;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goToPage(viewer, page);
+    return viewer;
+}
+
 void goToPage(PageViewer &viewer, int n)
 {
     while (viewer.currentPage() < n)

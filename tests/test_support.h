@@ -85,6 +85,8 @@ QPoint on(defs::ViewerButton button);
 
 // A viewer on page 1, opened from the menu by mouse.
 PageViewer &openSection(Program &p, defs::Section section);
+// The menu (page 0), or the first section's viewer turned to page n.
+Form &showScreen(Program &p, int page);
 // Turns the page with Next until page n shows.
 void goToPage(PageViewer &viewer, int n);
 // Where the program stands, in words: "menu", "character page 2", "ended".

@@ -34,18 +34,6 @@ expect_not_shows() {
     ! shows "$@" || fail "$what"
 }
 
-# The only visible normal window of the program, once there is exactly one.
-single_window() {
-    local windows
-    windows=$(app_windows "$1" NORMAL)
-    [ -n "$windows" ] && [ "$(wc -w <<<"$windows")" -eq 1 ] && echo "$windows"
-}
-
-other_single_window() {
-    local w
-    w=$(single_window "$1") && [ "$w" != "$2" ] && echo "$w"
-}
-
 is_centred() {
     local x y w h
     read -r x y w h < <(frame_geometry "$1")

@@ -34,9 +34,7 @@ expect_shows() {
 }
 
 only_window() {
-    local w
-    w=$(app_windows "$pid" NORMAL)
-    [ -n "$w" ] && [ "$(wc -w <<<"$w")" -eq 1 ] && [ "$w" != "${1:-}" ] && echo "$w"
+    if [ $# -gt 0 ]; then other_single_window "$pid" "$1"; else single_window "$pid"; fi
 }
 
 click_logical() {
@@ -45,7 +43,6 @@ click_logical() {
     click_at "$1" $(((x + w / 2) * SCALE)) $(((y + h / 2) * SCALE))
 }
 
-process_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 x_start
 echo "Xft.dpi: 192" | xrdb -nocpp -merge

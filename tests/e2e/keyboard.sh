@@ -38,17 +38,6 @@ ring_on_character_entry() {
         [ "#$(pixel "$x_work/ring.png" $((x - 2)) $((y - 2)))" = "$RING_INNER" ]
 }
 
-single_window() {
-    local windows
-    windows=$(app_windows "$1" NORMAL)
-    [ -n "$windows" ] && [ "$(wc -w <<<"$windows")" -eq 1 ] && echo "$windows"
-}
-
-other_single_window() {
-    local w
-    w=$(single_window "$1") && [ "$w" != "$2" ] && echo "$w"
-}
-
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
 # The new window, once it is the program's only one and has the keyboard.
@@ -66,7 +55,6 @@ the_question() {
     [ -n "$windows" ] && echo "$windows"
 }
 
-process_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 type_key() {
     xdotool key --clearmodifiers "$1"

@@ -12,9 +12,7 @@ mkdir -p "$shots"
 readonly MENU_QUIT_AT="561 401" ENTRY_CHARACTER_AT="443 72" VIEWER_QUIT_AT="561 401"
 
 only_window() {
-    local w
-    w=$(app_windows "$pid" NORMAL)
-    [ -n "$w" ] && [ "$(wc -w <<<"$w")" -eq 1 ] && [ "$w" != "${1:-}" ] && echo "$w"
+    if [ $# -gt 0 ]; then other_single_window "$pid" "$1"; else single_window "$pid"; fi
 }
 
 x_start "$wm"

@@ -29,7 +29,6 @@ x_pids+=("$pid")
 
 "$PYTHON" "$here/screen_reader.py" "$art" || fail "$(cat "$x_work/program.log")"
 
-process_gone() { ! kill -0 "$1" 2>/dev/null; }
 wait_until 10 process_gone "$pid" || fail "the program did not end after はい"
 status=0
 wait "$pid" || status=$?

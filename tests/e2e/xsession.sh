@@ -195,6 +195,19 @@ answer_question() {
 
 process_gone() { ! kill -0 "$1" 2>/dev/null; }
 
+# The only visible normal window of program PID, once there is exactly one;
+# other_single_window PID OLD: the same, once it is not OLD.
+single_window() {
+    local windows
+    windows=$(app_windows "$1" NORMAL)
+    [ -n "$windows" ] && [ "$(wc -w <<<"$windows")" -eq 1 ] && echo "$windows"
+}
+
+other_single_window() {
+    local w
+    w=$(single_window "$1") && [ "$w" != "$2" ] && echo "$w"
+}
+
 expect_exit_zero() {
     local pid="$1" status=0
     wait_until 10 process_gone "$pid" || fail "the program did not end"
