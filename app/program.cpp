@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "app/quit_question.h"
+#include "screens/quit_question.h"
 
 namespace quilox {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/navigation.h"
-#include "app/runtime.h"
+#include "screens/navigation.h"
+#include "app/layer/runtime.h"
 #include "screens/menu.h"
 #include "screens/page_viewer.h"
 #include "screens/splash.h"

@@ -2,7 +2,7 @@
 
 #include "screens/picture_button.h"
 
-#include "app/picture_text.h"
+#include "app/layer/picture_text.h"
 
 namespace quilox {
 

@@ -2,7 +2,7 @@
 
 #include "screens/picture_button.h"
 
-#include "app/navigation.h"
+#include "screens/navigation.h"
 
 namespace quilox {
 

@@ -2,8 +2,8 @@
 
 #include "screens/picture_button.h"
 
-#include "app/picture_text.h"
-#include "app/quit_question.h"
+#include "app/layer/picture_text.h"
+#include "screens/quit_question.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 
 #include "screens/picture_button.h"
 
-#include "app/form.h"
-#include "app/navigation.h"
+#include "app/layer/form.h"
+#include "screens/navigation.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "screens/splash.h"
 
-#include "app/picture_text.h"
+#include "app/layer/picture_text.h"
 
 namespace quilox {
 

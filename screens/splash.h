@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/form.h"
+#include "app/layer/form.h"
 
 #include <cstdint>
 

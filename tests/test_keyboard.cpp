@@ -3,7 +3,7 @@
 // moments (wipes, hand-overs, the open question, held keys).
 
 #include "app/program.h"
-#include "app/quit_question.h"
+#include "screens/quit_question.h"
 #include "test_support.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 
 #include "test_support.h"
 
-#include "app/form_window.h"
+#include "app/layer/form_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

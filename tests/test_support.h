@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/form.h"
+#include "app/layer/form.h"
 #include "app/program.h"
-#include "app/form_window.h"
+#include "app/layer/form_window.h"
 
 #include <QMessageBox>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "app/accessible_form.h"
+#include "app/layer/accessible_form.h"
 
-#include "app/form.h"
-#include "app/form_window.h"
-#include "app/picture_text.h"
+#include "app/layer/form.h"
+#include "app/layer/form_window.h"
+#include "app/layer/picture_text.h"
 
 #include <QAccessibleWidget>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "app/picture_text.h"
+#include "app/layer/picture_text.h"
 
 #include <QFile>
 

@@ -4,6 +4,8 @@
 // they name and go through the same press, release and click path as the
 // mouse; a focus moves among the buttons, drawn as a ring over the window.
 
+#include "app/layer/control_array.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -18,15 +20,6 @@ namespace quilox {
 class ControlArray;
 class Form;
 class PictureControl;
-
-// One control of a form's control arrays.
-struct ButtonRef {
-    ControlArray *array;
-    std::int16_t index;
-
-    PictureControl &control() const;
-    bool operator==(const ButtonRef &) const = default;
-};
 
 // Wheel rotation of one notch, in the eighths of a degree Qt reports.
 inline constexpr int WheelNotch = 120;

@@ -1,7 +1,7 @@
-#include "app/form_window.h"
+#include "app/layer/form_window.h"
 
-#include "app/accessible_form.h"
-#include "app/form.h"
+#include "app/layer/accessible_form.h"
+#include "app/layer/form.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -78,28 +78,27 @@ void FormWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     form_.paint(painter, event->rect());
-    form_.paintFocus(painter, event->rect());
 }
 
 void FormWindow::mousePressEvent(QMouseEvent *event)
 {
-    form_.mousePress(*event);
+    form_.mouse().press(*event);
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    form_.mouseMove(*event);
+    form_.mouse().move(*event);
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    form_.mouseRelease(*event);
+    form_.mouse().release(*event);
 }
 
 // A double click is a second press as far as the controls are concerned.
 void FormWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    form_.mousePress(*event);
+    form_.mouse().press(*event);
 }
 
 void FormWindow::closeEvent(QCloseEvent *event)

@@ -1,4 +1,6 @@
-#include "app/hand_cursor.h"
+#include "app/layer/hand_cursor.h"
+
+#include "screen_definitions.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -39,6 +41,14 @@ bool isSet(const QImage &image, int x, int y)
 }
 
 } // namespace
+
+std::vector<CursorArt> defaultHandCursorArt()
+{
+    return {{QString::fromLatin1(defs::HandCursorResource),
+             QString::fromLatin1(defs::HandCursorMaskResource), 1},
+            {QString::fromLatin1(defs::HandCursor2xResource),
+             QString::fromLatin1(defs::HandCursorMask2xResource), 2}};
+}
 
 QCursor argbCursor(const CursorArt &art)
 {

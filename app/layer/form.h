@@ -1,27 +1,30 @@
 #pragma once
 
 // A form: one top-level window with its controls and handlers, loaded when
-// shown and unloaded when left, one instance for the whole run.
+// shown and unloaded when left, one instance for the whole run. Its parts
+// have a class each: what the window shows (FormCanvas), the mouse
+// (MouseInput), the keys (Keyboard), and the frame and place (WindowFrame).
 
 #include "screen_definitions.h"
 
-#include "app/keyboard.h"
-#include "app/picture_control.h"
-#include "app/runtime.h"
+#include "app/layer/control_array.h"
+#include "app/layer/form_canvas.h"
+#include "app/layer/keyboard.h"
+#include "app/layer/mouse.h"
+#include "app/layer/mouse_input.h"
+#include "app/layer/runtime.h"
+#include "app/layer/timer.h"
+#include "app/layer/window_frame.h"
 
 #include <QPointF>
-#include <QRegion>
-#include <QTimer>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QPainter;
 class QKeyEvent;
-class QMouseEvent;
 class QWheelEvent;
 
 namespace quilox {
@@ -29,32 +32,6 @@ namespace quilox {
 class FormWindow;
 
 enum class ShowMode { Modeless, Modal };
-
-// The timer control: Interval in milliseconds, Enabled, and its Timer event.
-class Timer {
-public:
-    explicit Timer(Form &form);
-    void setInterval(int milliseconds);
-    int interval() const { return intervalMs_; }
-    void setEnabled(bool enabled);
-    bool enabled() const { return enabled_; }
-    void setHandler(std::function<void()> handler) { handler_ = std::move(handler); }
-
-    // Runs one tick now, as the clock would.
-    void tick();
-
-    void stop();
-    bool running() const { return timer_.isActive(); }
-
-private:
-    void apply();
-
-    Form &form_;
-    QTimer timer_;
-    std::function<void()> handler_;
-    int intervalMs_ = 0;
-    bool enabled_ = true;
-};
 
 class Form {
 public:
@@ -81,36 +58,43 @@ public:
     bool isLoaded() const { return loaded_; }
     bool isUnloading() const { return unloading_; }
     bool isVisible() const;
+    // Counts the loads and unloads of the form: a procedure that yields
+    // compares it to know whether its load of the form still stands.
+    std::uint64_t loadGeneration() const { return generation_; }
 
     QString caption() const;
 
     // Geometry in pixels: the outer size includes the frame.
-    QSize outerSize() const;
-    QSize clientSize() const;
-    void setOuterSize(QSize outer);
-    void Move(QPointF topLeft);
-    QPoint position() const;
+    QSize outerSize() const { return frame_.outerSize(); }
+    QSize clientSize() const { return frame_.clientSize(); }
+    void setOuterSize(QSize outer) { frame_.setOuterSize(outer); }
+    void Move(QPointF topLeft) { frame_.move(topLeft); }
+    QPoint position() const { return frame_.position(); }
     // Gives the window a 600 × 420 client area and centres it on the screen.
-    void FitClientArea();
+    void FitClientArea() { frame_.fitClientArea(defs::ClientSizePx); }
 
     void setMousePointer(MousePointer pointer);
     MousePointer mousePointer() const { return pointer_; }
 
     // Device pixels per logical pixel of the screen the form's pictures and
     // surfaces are made for: its window's screen.
-    qreal devicePixelRatio() const { return devicePixelRatio_; }
+    qreal devicePixelRatio() const { return canvas_.devicePixelRatio(); }
 
     // The persistent drawing surface (AutoRedraw forms only).
-    Surface &hDC() { return surface_; }
-    const Surface &hDC() const { return surface_; }
+    Surface &hDC() { return canvas_.surface(); }
+    const Surface &hDC() const { return canvas_.surface(); }
 
     // Whether the form takes mouse input now: loaded, not loading or leaving.
     bool acceptsInput() const;
 
+    // The form's control arrays, in the order they lie on top of each other.
+    const std::vector<ControlArray *> &controlArrays() const { return arrays_; }
+
     // For tests and the window: the Qt window behind this form.
-    FormWindow &window() { return *window_; }
+    FormWindow &window() const { return *window_; }
+    MouseInput &mouse() { return mouse_; }
     // The control that holds the pointer capture, if any.
-    const PictureControl *captureHolder() const;
+    const PictureControl *captureHolder() const { return mouse_.captureHolder(); }
 
     // The keyboard focus among the picture buttons, and clicks from keys,
     // the wheel and screen readers.
@@ -165,17 +149,15 @@ protected:
     virtual void surfaceRescaled() {}
 
 private:
+    // The form's own parts: they register with it, report changes to it,
+    // and the input sources call its handlers.
     friend class ControlArray;
     friend class PictureControl;
     friend class Timer;
     friend class FormWindow;
-    friend class Runtime;
+    friend class MouseInput;
     friend class Keyboard;
-
-    struct Capture {
-        ControlArray *array;
-        std::int16_t index;
-    };
+    friend class Runtime;
 
     void load();
     void finishUnload();
@@ -186,49 +168,32 @@ private:
     void addArray(ControlArray *array) { arrays_.push_back(array); }
     void addTimer(Timer *timer) { timers_.push_back(timer); }
     void invalidate(const QRect &rect);
-    void controlDisabled(const PictureControl &control);
+    void controlDisabled(const PictureControl &control) { mouse_.controlDisabled(control); }
 
-    PictureControl *controlAt(QPointF pos, ControlArray **array);
     void paint(QPainter &painter, const QRect &rect);
-    void mousePress(const QMouseEvent &event);
-    void mouseMove(const QMouseEvent &event);
-    void mouseRelease(const QMouseEvent &event);
     void keyPress(const QKeyEvent &event);
     void keyRelease(const QKeyEvent &event);
     void wheel(const QWheelEvent &event);
-    void paintFocus(QPainter &painter, const QRect &rect) const;
     void focusMoved();
-    void updateCursor(QPointF pos);
     void releaseQtGrab();
     void frameKnown();
     // Follows the window's screen: pictures and surface for its scale.
     void followScreenScale();
-    qreal screenScale() const;
-    QImage blankSurface() const;
-    // The frame around the window as the window manager drew it; zero
-    // while the window is hidden or not framed yet.
-    QSize shownFrame() const;
 
     Runtime &runtime_;
     const defs::ScreenDef &def_;
     std::unique_ptr<FormWindow> window_;
     std::vector<ControlArray *> arrays_;
     std::vector<Timer *> timers_;
-    QImage background_;
-    Surface surface_;
-    QRegion pending_;
-    std::optional<Capture> capture_;
-    bool formPressed_ = false;
+    FormCanvas canvas_;
+    MouseInput mouse_{*this};
+    Keyboard keyboard_{*this};
+    WindowFrame frame_;
     bool loaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;
-    QSize fitFrame_; // the frame size the last fit assumed
-    qreal devicePixelRatio_ = 1;
-    const QCursor *cursorKey_ = nullptr;
     std::uint64_t generation_ = 0;
     MousePointer pointer_ = MousePointer::Default;
-    QPointF lastPointer_{-1, -1};
-    Keyboard keyboard_{*this};
     QString pictureName_;
     QString pictureDescription_;
 };

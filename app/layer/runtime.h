@@ -3,7 +3,9 @@
 // The thin layer over Qt through which the screens reach the forms runtime:
 // program start and end, yielding, the quit question and the global pointer.
 
-#include "app/hand_cursor.h"
+#include "app/layer/hand_cursor.h"
+#include "app/layer/mouse.h"
+#include "app/layer/question_box.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -20,32 +22,6 @@ class QEventLoop;
 namespace quilox {
 
 class Form;
-class QuestionBox;
-
-enum class MousePointer : std::int16_t { Default = 0, Hourglass = 11, Custom = 99 };
-
-// Mouse button bits as the handlers receive them.
-namespace mouse {
-inline constexpr std::int16_t NoButton = 0;
-inline constexpr std::int16_t Left = 1;
-inline constexpr std::int16_t Right = 2;
-inline constexpr std::int16_t Middle = 4;
-} // namespace mouse
-
-// MsgBox styles and answers.
-namespace msgbox {
-inline constexpr std::int16_t YesNo = 4;
-inline constexpr std::int16_t Question = 32;
-inline constexpr std::int16_t DefaultButton2 = 256;
-inline constexpr std::int16_t ButtonMask = 0x0f;
-inline constexpr std::int16_t IconMask = 0xf0;
-inline constexpr std::int16_t Yes = 6;
-inline constexpr std::int16_t No = 7;
-inline constexpr std::int16_t Ok = 1;
-} // namespace msgbox
-
-// The embedded hand pointer at 1× and 2×.
-std::vector<CursorArt> defaultHandCursorArt();
 
 class Runtime {
 public:

@@ -1,6 +1,6 @@
-#include "app/quit_question.h"
+#include "screens/quit_question.h"
 
-#include "app/form.h"
+#include "app/layer/form.h"
 
 namespace quilox {
 

@@ -1,4 +1,4 @@
-#include "app/run_time_error.h"
+#include "app/layer/run_time_error.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -26,6 +26,9 @@ QCursor argbCursor(const CursorArt &art);
 
 // One cursor drawn at several scales; each is decoded the first time a
 // window of its scale asks for it.
+// The embedded hand pointer at 1× and 2×.
+std::vector<CursorArt> defaultHandCursorArt();
+
 class ScaledCursor {
 public:
     // Art whose picture is not embedded is left out; the first entry must be.

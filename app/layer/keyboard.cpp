@@ -1,7 +1,7 @@
-#include "app/keyboard.h"
+#include "app/layer/keyboard.h"
 
-#include "app/form.h"
-#include "app/form_window.h"
+#include "app/layer/form.h"
+#include "app/layer/form_window.h"
 
 #include <QPainter>
 
@@ -29,18 +29,13 @@ bool readsBefore(const QRect &a, const QRect &b)
 
 } // namespace
 
-PictureControl &ButtonRef::control() const
-{
-    return (*array)[index];
-}
-
 Keyboard::Keyboard(Form &form) : form_(form)
 {}
 
 void Keyboard::reset()
 {
     if (focus_ && used_)
-        form_.window_->update(ringRect(focus_->control().geometry()));
+        form_.window().update(ringRect(focus_->control().geometry()));
     focus_.reset();
     held_.reset();
     heldKey_ = 0;
@@ -51,9 +46,9 @@ void Keyboard::reset()
 std::vector<ButtonRef> Keyboard::buttons() const
 {
     std::vector<ButtonRef> found;
-    if (!form_.loaded_)
+    if (!form_.isLoaded())
         return found;
-    for (ControlArray *array : form_.arrays_)
+    for (ControlArray *array : form_.controlArrays())
         for (std::int16_t i = 0; i < array->count(); ++i) {
             const PictureControl &control = (*array)[i];
             if (control.mousePointer() == MousePointer::Custom && !control.picture().isNull())
@@ -68,8 +63,8 @@ std::vector<ButtonRef> Keyboard::buttons() const
 bool Keyboard::pressable(ButtonRef button) const
 {
     const PictureControl &control = button.control();
-    return form_.acceptsInput() && !held_ && !form_.capture_ && !form_.formPressed_ &&
-           control.visible() && control.enabled();
+    return form_.acceptsInput() && !held_ && !form_.mouse().held() && control.visible() &&
+           control.enabled();
 }
 
 bool Keyboard::ringVisible(ButtonRef button) const
@@ -94,7 +89,7 @@ void Keyboard::keyPress(int key, bool shift, bool autoRepeat)
             cancelHold();
         return;
     }
-    if (form_.capture_ || form_.formPressed_)
+    if (form_.mouse().held())
         return;
     switch (key) {
     case Qt::Key_Tab:
@@ -154,8 +149,8 @@ void Keyboard::wheel(int angleDeltaY)
     if (!form_.acceptsInput())
         return;
     wheelDelta_ += angleDeltaY;
-    const auto generation = form_.generation_;
-    while (std::abs(wheelDelta_) >= WheelNotch && generation == form_.generation_) {
+    const auto generation = form_.loadGeneration();
+    while (std::abs(wheelDelta_) >= WheelNotch && generation == form_.loadGeneration()) {
         // Qt's positive delta is the wheel turned away from the user: up.
         const bool down = wheelDelta_ < 0;
         wheelDelta_ += down ? WheelNotch : -WheelNotch;
@@ -226,7 +221,7 @@ void Keyboard::setFocus(std::optional<ButtonRef> button)
     if (focus_ == button)
         return;
     if (focus_)
-        form_.window_->update(ringRect(focus_->control().geometry()));
+        form_.window().update(ringRect(focus_->control().geometry()));
     focus_ = button;
     updateRing();
     form_.focusMoved();
@@ -235,7 +230,7 @@ void Keyboard::setFocus(std::optional<ButtonRef> button)
 void Keyboard::updateRing()
 {
     if (focus_)
-        form_.window_->update(ringRect(focus_->control().geometry()));
+        form_.window().update(ringRect(focus_->control().geometry()));
 }
 
 void Keyboard::areaChanged(const QRect &rect)

@@ -1,0 +1,40 @@
+#include "app/layer/decode_picture.h"
+
+#include "screen_definitions.h"
+
+#include "app/layer/surface.h"
+
+namespace quilox {
+
+namespace {
+
+QImage decodeFile(const QString &name)
+{
+    QImage image(name);
+    if (image.isNull())
+        qFatal("embedded picture %s cannot be decoded", qPrintable(name));
+    return image;
+}
+
+} // namespace
+
+QImage decodePicture(const char *resource, qreal devicePixelRatio)
+{
+    if (devicePixelRatio == 1)
+        return decodeFile(QString::fromLatin1(resource)).convertToFormat(QImage::Format_RGB32);
+    const bool from2x = devicePixelRatio > 1;
+    const qreal sourceRatio = from2x ? defs::ArtworkScale2x : 1;
+    QImage image = decodeFile(from2x ? defs::resource2x(resource) : QString::fromLatin1(resource));
+    image.setDevicePixelRatio(1);
+    if (devicePixelRatio != sourceRatio) {
+        const QSize logical(qRound(image.width() / sourceRatio),
+                            qRound(image.height() / sourceRatio));
+        image = image.scaled(toDevicePixels(QRect(QPoint(0, 0), logical), devicePixelRatio).size(),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+} // namespace quilox

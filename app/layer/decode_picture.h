@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+
+namespace quilox {
+
+// Decodes a picture embedded in the executable into the surfaces' format, for
+// a screen of the given device pixel ratio: the 1x picture as it is at 1, the
+// 2x picture at 2, and at any other ratio the nearer set scaled once, smoothly,
+// to the device size. A picture that cannot be decoded is a build fault and
+// ends the program.
+QImage decodePicture(const char *resource, qreal devicePixelRatio = 1);
+
+} // namespace quilox

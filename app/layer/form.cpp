@@ -1,0 +1,230 @@
+#include "app/layer/form.h"
+
+#include "app/layer/accessible_form.h"
+#include "app/layer/form_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace quilox {
+
+Form::Form(Runtime &runtime, const defs::ScreenDef &def)
+    : runtime_(runtime), def_(def), window_(std::make_unique<FormWindow>(*this, def.minimizeBox)),
+      canvas_(*this, def), frame_(*window_, runtime)
+{
+    window_->setWindowTitle(defs::Caption.toString());
+    window_->setWindowIcon(runtime_.windowIcon());
+    window_->setFixedSize(defs::ClientSizePx);
+    runtime_.registerForm(this);
+}
+
+Form::~Form()
+{
+    runtime_.unregisterForm(this);
+}
+
+void Form::Show(ShowMode mode)
+{
+    if (runtime_.ended())
+        return;
+    if (!loaded_) {
+        load();
+        if (runtime_.ended() || !loaded_)
+            return;
+    }
+    if (mode == ShowMode::Modal && !window_->isVisible())
+        window_->setWindowModality(Qt::ApplicationModal);
+    window_->show();
+    window_->activateWindow();
+    accessibility::formShown(*window_);
+    if (mode == ShowMode::Modal) {
+        const auto generation = generation_;
+        runtime_.runLoopUntil([this, generation] { return generation_ != generation; });
+    }
+}
+
+void Form::Unload()
+{
+    if (!loaded_ || unloading_ || runtime_.ended())
+        return;
+    unloading_ = true;
+    mouse_.releaseCapture();
+    const auto generation = generation_;
+    std::int16_t cancel = 0;
+    Form_Unload(cancel);
+    if (runtime_.ended() || generation != generation_)
+        return;
+    unloading_ = false;
+    if (cancel != 0)
+        return;
+    finishUnload();
+    runtime_.formUnloaded();
+}
+
+bool Form::DoEvents()
+{
+    const auto generation = generation_;
+    const bool running = runtime_.doEvents();
+    return running && loaded_ && generation == generation_;
+}
+
+void Form::Refresh()
+{
+    if (!loaded_)
+        return;
+    const QRegion region = canvas_.takePending();
+    if (!region.isEmpty() && window_->isVisible())
+        window_->repaint(region);
+}
+
+bool Form::isVisible() const
+{
+    return window_->isVisible();
+}
+
+QString Form::caption() const
+{
+    return window_->windowTitle();
+}
+
+void Form::setMousePointer(MousePointer pointer)
+{
+    pointer_ = pointer;
+    mouse_.updateCursor();
+}
+
+bool Form::acceptsInput() const
+{
+    return loaded_ && !loading_ && !unloading_ && !runtime_.ended();
+}
+
+void Form::load()
+{
+    loaded_ = true;
+    loading_ = true;
+    ++generation_;
+    canvas_.load();
+    for (ControlArray *array : arrays_)
+        for (PictureControl &control : *array)
+            control.loadState();
+    pointer_ = MousePointer::Default;
+    keyboard_.reset();
+    const auto generation = generation_;
+    Form_Load();
+    if (generation == generation_)
+        loading_ = false;
+}
+
+void Form::finishUnload()
+{
+    for (Timer *timer : timers_)
+        timer->stop();
+    mouse_.releaseCapture();
+    releaseQtGrab();
+    window_->hide();
+    accessibility::formHidden(*window_);
+    window_->setWindowModality(Qt::NonModal);
+    for (ControlArray *array : arrays_)
+        for (PictureControl &control : *array)
+            control.unloadState();
+    canvas_.unload();
+    pointer_ = MousePointer::Default;
+    mouse_.unsetCursor();
+    loaded_ = false;
+    loading_ = false;
+    unloading_ = false;
+    ++generation_;
+    runtime_.wakeLoops();
+}
+
+void Form::tearDown()
+{
+    if (loaded_)
+        finishUnload();
+}
+
+void Form::closeBox()
+{
+    if (acceptsInput())
+        Unload();
+}
+
+void Form::invalidate(const QRect &rect)
+{
+    if (!loaded_ || rect.isEmpty())
+        return;
+    canvas_.invalidate(rect);
+    window_->update(keyboard_.repaintArea(rect));
+    keyboard_.areaChanged(rect);
+    accessibility::controlsChanged(*window_);
+    mouse_.updateCursor();
+}
+
+void Form::paint(QPainter &painter, const QRect &rect)
+{
+    followScreenScale();
+    canvas_.paint(painter, rect);
+    if (loaded_)
+        keyboard_.paint(painter, rect);
+}
+
+void Form::releaseQtGrab()
+{
+    if (QWidget::mouseGrabber() == window_.get())
+        window_->releaseMouse();
+}
+
+void Form::followScreenScale()
+{
+    if (!loaded_ || !canvas_.followScreenScale())
+        return;
+    for (ControlArray *array : arrays_)
+        for (PictureControl &control : *array)
+            control.rescale();
+    if (def_.autoRedraw)
+        surfaceRescaled();
+    window_->update();
+}
+
+void Form::frameKnown()
+{
+    if (loaded_)
+        frame_.frameKnown();
+}
+
+void Form::setPictureText(const QString &name, const QString &description)
+{
+    pictureName_ = name;
+    pictureDescription_ = description;
+    accessibility::pictureChanged(*window_);
+}
+
+void Form::keyPress(const QKeyEvent &event)
+{
+    // An open question has the keyboard, whoever sends the keys.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (acceptsInput() && (!modal || modal == window_.get()))
+        keyboard_.keyPress(event.key(), event.modifiers().testFlag(Qt::ShiftModifier),
+                           event.isAutoRepeat());
+}
+
+void Form::keyRelease(const QKeyEvent &event)
+{
+    if (acceptsInput())
+        keyboard_.keyRelease(event.key());
+    else
+        keyboard_.forget();
+}
+
+void Form::wheel(const QWheelEvent &event)
+{
+    keyboard_.wheel(event.angleDelta().y());
+}
+
+void Form::focusMoved()
+{
+    accessibility::focusMoved(*window_);
+}
+
+} // namespace quilox

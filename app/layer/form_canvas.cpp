@@ -1,0 +1,119 @@
+#include "app/layer/form_canvas.h"
+
+#include "app/layer/decode_picture.h"
+#include "app/layer/form.h"
+#include "app/layer/form_window.h"
+
+#include <QPainter>
+
+namespace quilox {
+
+namespace {
+
+const QColor WindowBackColour{0xf0, 0xf0, 0xf0};
+
+// Draws the part of a device-pixel image under a logical rectangle of the
+// window, device pixel for device pixel.
+void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageOrigin,
+                      const QImage &image)
+{
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1) {
+        painter.drawImage(rect.topLeft(), image, rect.translated(-imageOrigin));
+        return;
+    }
+    const QRect device = toDevicePixels(rect, ratio);
+    const QRect origin = toDevicePixels(QRect(imageOrigin, QSize(0, 0)), ratio);
+    const QRect source = device.translated(-origin.topLeft()) & image.rect();
+    if (source.isEmpty())
+        return;
+    painter.drawImage(QRectF(QPointF(source.translated(origin.topLeft()).topLeft()) / ratio,
+                             QSizeF(source.size()) / ratio),
+                      image, source);
+}
+
+} // namespace
+
+FormCanvas::FormCanvas(Form &form, const defs::ScreenDef &def) : form_(form), def_(def)
+{}
+
+void FormCanvas::load()
+{
+    devicePixelRatio_ = screenScale();
+    if (def_.background)
+        background_ = decodePicture(def_.background, devicePixelRatio_);
+    if (def_.autoRedraw)
+        surface_.reset(blankSurface());
+    pending_ = QRegion(QRect(QPoint(0, 0), defs::ClientSizePx));
+}
+
+void FormCanvas::unload()
+{
+    background_ = QImage();
+    surface_.clear();
+    pending_ = QRegion();
+}
+
+bool FormCanvas::followScreenScale()
+{
+    const qreal scale = screenScale();
+    if (scale == devicePixelRatio_)
+        return false;
+    devicePixelRatio_ = scale;
+    if (def_.background)
+        background_ = decodePicture(def_.background, devicePixelRatio_);
+    if (def_.autoRedraw)
+        surface_.reset(blankSurface());
+    pending_ += QRect(QPoint(0, 0), defs::ClientSizePx);
+    return true;
+}
+
+QRegion FormCanvas::takePending()
+{
+    pending_ += surface_.takeDirty();
+    const QRegion region = pending_;
+    pending_ = QRegion();
+    return region;
+}
+
+void FormCanvas::paint(QPainter &painter, const QRect &rect) const
+{
+    if (def_.autoRedraw && !surface_.isNull())
+        drawDevicePixels(painter, rect, QPoint(0, 0), surface_.image());
+    else if (!background_.isNull())
+        drawDevicePixels(painter, rect, QPoint(0, 0), background_);
+    else
+        painter.fillRect(rect, WindowBackColour);
+    if (!form_.isLoaded())
+        return;
+    for (const ControlArray *array : form_.controlArrays()) {
+        for (const PictureControl &control : *array) {
+            if (!control.visible())
+                continue;
+            const QRect area = control.geometry() & rect;
+            if (area.isEmpty())
+                continue;
+            if (control.hDC().isNull())
+                painter.fillRect(area, QColor::fromRgb(control.backColour()));
+            else
+                drawDevicePixels(painter, area, control.geometry().topLeft(),
+                                 control.hDC().image());
+        }
+    }
+}
+
+qreal FormCanvas::screenScale() const
+{
+    return form_.window().devicePixelRatio();
+}
+
+QImage FormCanvas::blankSurface() const
+{
+    const QRect device = toDevicePixels(QRect(QPoint(0, 0), defs::ClientSizePx), devicePixelRatio_);
+    QImage image(device.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio_);
+    image.fill(WindowBackColour);
+    return image;
+}
+
+} // namespace quilox

@@ -1,0 +1,213 @@
+#include "app/layer/mouse_input.h"
+
+#include "app/layer/form.h"
+#include "app/layer/form_window.h"
+#include "app/layer/mouse.h"
+
+#include <QMouseEvent>
+
+namespace quilox {
+
+namespace {
+
+std::int16_t buttonBit(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return mouse::Left;
+    case Qt::RightButton:
+        return mouse::Right;
+    case Qt::MiddleButton:
+        return mouse::Middle;
+    default:
+        return mouse::NoButton;
+    }
+}
+
+std::int16_t buttonBits(Qt::MouseButtons buttons)
+{
+    std::int16_t bits = mouse::NoButton;
+    for (const auto b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (buttons.testFlag(b))
+            bits = static_cast<std::int16_t>(bits | buttonBit(b));
+    return bits;
+}
+
+std::int16_t shiftBits(Qt::KeyboardModifiers modifiers)
+{
+    std::int16_t bits = 0;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        bits |= shift::Shift;
+    if (modifiers.testFlag(Qt::ControlModifier))
+        bits |= shift::Ctrl;
+    if (modifiers.testFlag(Qt::AltModifier))
+        bits |= shift::Alt;
+    return bits;
+}
+
+// The pixels a control or the window covers: w pixels wide ends before x + w.
+bool covers(const QRect &rect, QPointF pos)
+{
+    return pos.x() >= rect.x() && pos.x() < rect.x() + rect.width() && pos.y() >= rect.y() &&
+           pos.y() < rect.y() + rect.height();
+}
+
+} // namespace
+
+MouseInput::MouseInput(Form &form) : form_(form)
+{}
+
+void MouseInput::toControl(ControlEvent event, ButtonRef control, std::int16_t buttons,
+                           std::int16_t shift, QPointF pos)
+{
+    const QPointF local = pos - control.control().geometry().topLeft();
+    const auto x = float(local.x());
+    const auto y = float(local.y());
+    switch (event) {
+    case ControlEvent::Down:
+        form_.controlMouseDown(*control.array, control.index, buttons, shift, x, y);
+        break;
+    case ControlEvent::Move:
+        form_.controlMouseMove(*control.array, control.index, buttons, shift, x, y);
+        break;
+    case ControlEvent::Up:
+        form_.controlMouseUp(*control.array, control.index, buttons, shift, x, y);
+        break;
+    }
+}
+
+void MouseInput::press(const QMouseEvent &event)
+{
+    lastPos_ = event.position();
+    if (!form_.acceptsInput())
+        return;
+    const std::int16_t button = buttonBit(event.button());
+    if (button == mouse::NoButton)
+        return;
+    const std::int16_t shift = shiftBits(event.modifiers());
+    if (capture_) {
+        toControl(ControlEvent::Down, *capture_, button, shift, lastPos_);
+    } else if (!windowPressed_) {
+        if (const std::optional<ButtonRef> control = controlAt(lastPos_)) {
+            capture_ = control;
+            toControl(ControlEvent::Down, *control, button, shift, lastPos_);
+        } else {
+            windowPressed_ = true;
+        }
+    }
+    updateCursor();
+}
+
+void MouseInput::move(const QMouseEvent &event)
+{
+    lastPos_ = event.position();
+    if (!form_.acceptsInput())
+        return;
+    const std::int16_t held = buttonBits(event.buttons());
+    const std::int16_t shift = shiftBits(event.modifiers());
+    if (held == mouse::NoButton) {
+        // A release we never saw (taken by another window) ends any capture.
+        releaseCapture();
+    }
+    if (capture_) {
+        toControl(ControlEvent::Move, *capture_, held, shift, lastPos_);
+    } else if (windowPressed_) {
+        // The window holds the capture of a press on its bare part: a drag
+        // over a button must not press it.
+        form_.Form_MouseMove(held, shift, float(lastPos_.x()), float(lastPos_.y()));
+    } else if (const std::optional<ButtonRef> control = controlAt(lastPos_)) {
+        toControl(ControlEvent::Move, *control, held, shift, lastPos_);
+    } else {
+        form_.Form_MouseMove(held, shift, float(lastPos_.x()), float(lastPos_.y()));
+    }
+    updateCursor();
+}
+
+void MouseInput::release(const QMouseEvent &event)
+{
+    lastPos_ = event.position();
+    const std::int16_t held = buttonBits(event.buttons());
+    if (!form_.acceptsInput()) {
+        releaseCapture();
+        return;
+    }
+    const std::int16_t button = buttonBit(event.button());
+    const std::int16_t shift = shiftBits(event.modifiers());
+    if (capture_) {
+        const ButtonRef captured = *capture_;
+        if (held == mouse::NoButton)
+            capture_.reset();
+        if (button != mouse::NoButton)
+            toControl(ControlEvent::Up, captured, button, shift, lastPos_);
+    } else if (windowPressed_ && held == mouse::NoButton) {
+        windowPressed_ = false;
+        if (covers(form_.window().rect(), lastPos_))
+            form_.Form_Click();
+    }
+    updateCursor();
+}
+
+std::optional<ButtonRef> MouseInput::controlAt(QPointF pos) const
+{
+    // Later controls lie on top of earlier ones.
+    const std::vector<ControlArray *> &arrays = form_.controlArrays();
+    for (auto a = arrays.rbegin(); a != arrays.rend(); ++a) {
+        ControlArray &array = **a;
+        for (std::int16_t i = array.count(); i-- > 0;) {
+            const PictureControl &control = array[i];
+            if (control.visible() && control.enabled() && covers(control.geometry(), pos))
+                return ButtonRef{&array, i};
+        }
+    }
+    return std::nullopt;
+}
+
+const PictureControl *MouseInput::captureHolder() const
+{
+    return capture_ ? &capture_->control() : nullptr;
+}
+
+void MouseInput::releaseCapture()
+{
+    capture_.reset();
+    windowPressed_ = false;
+}
+
+void MouseInput::controlDisabled(const PictureControl &control)
+{
+    if (captureHolder() == &control)
+        capture_.reset();
+}
+
+void MouseInput::updateCursor()
+{
+    if (!form_.isLoaded())
+        return;
+    const QCursor *cursor = nullptr;
+    const Runtime &runtime = form_.runtime();
+    if (form_.mousePointer() == MousePointer::Hourglass) {
+        cursor = &runtime.waitCursor();
+    } else {
+        const PictureControl *control = captureHolder();
+        if (!control)
+            if (const std::optional<ButtonRef> under = controlAt(lastPos_))
+                control = &under->control();
+        // The picture drawn for this window's scale, which changes when the
+        // window moves to another screen.
+        cursor = control && control->mousePointer() == MousePointer::Custom && control->mouseIcon()
+                     ? &control->mouseIcon()->forRatio(form_.window().devicePixelRatio())
+                     : &runtime.arrowCursor();
+    }
+    if (cursor == cursorShown_)
+        return;
+    cursorShown_ = cursor;
+    form_.window().setCursor(*cursor);
+}
+
+void MouseInput::unsetCursor()
+{
+    form_.window().unsetCursor();
+    cursorShown_ = nullptr;
+}
+
+} // namespace quilox

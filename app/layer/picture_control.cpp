@@ -1,0 +1,105 @@
+#include "app/layer/picture_control.h"
+
+#include "app/layer/decode_picture.h"
+#include "app/layer/form.h"
+
+namespace quilox {
+
+PictureControl::PictureControl(Form &form, const defs::ControlDef &def)
+    : form_(form), def_(def), index_(static_cast<std::int16_t>(def.index))
+{
+    unloadState();
+}
+
+void PictureControl::setVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    form_.invalidate(geometry());
+}
+
+void PictureControl::setEnabled(bool enabled)
+{
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    if (!enabled)
+        form_.controlDisabled(*this);
+}
+
+void PictureControl::setPicture(const QImage &picture)
+{
+    invalidate();
+    pictureSource_ = nullptr;
+    takePicture(picture.format() == QImage::Format_RGB32
+                    ? picture
+                    : picture.convertToFormat(QImage::Format_RGB32));
+    invalidate();
+}
+
+void PictureControl::setPicture(const PictureControl &from)
+{
+    invalidate();
+    pictureSource_ = from.pictureSource_;
+    takePicture(from.picture_);
+    invalidate();
+}
+
+void PictureControl::takePicture(QImage picture)
+{
+    picture_ = std::move(picture);
+    surface_.reset(picture_);
+    if (!picture_.isNull())
+        size_ = picture_.deviceIndependentSize().toSize();
+}
+
+void PictureControl::move(QPoint posPx)
+{
+    invalidate();
+    pos_ = posPx;
+    invalidate();
+}
+
+void PictureControl::unloadState()
+{
+    visible_ = def_.visibleAtLoad;
+    enabled_ = true;
+    picture_ = QImage();
+    pictureSource_ = nullptr;
+    surface_.clear();
+    pos_ = def_.loadPosPx;
+    size_ = def_.sizePx;
+    backColour_ = def_.backColour;
+    pointer_ = MousePointer::Default;
+    mouseIcon_ = nullptr;
+}
+
+void PictureControl::loadState()
+{
+    unloadState();
+    if (def_.handPointer) {
+        pointer_ = MousePointer::Custom;
+        mouseIcon_ = &form_.runtime().handCursor();
+    }
+    if (def_.picture) {
+        pictureSource_ = def_.picture;
+        takePicture(decodePicture(def_.picture, form_.devicePixelRatio()));
+    }
+}
+
+void PictureControl::rescale()
+{
+    if (pictureSource_ && picture_.devicePixelRatio() != form_.devicePixelRatio()) {
+        takePicture(decodePicture(pictureSource_, form_.devicePixelRatio()));
+        invalidate();
+    }
+}
+
+void PictureControl::invalidate()
+{
+    if (visible_)
+        form_.invalidate(geometry());
+}
+
+} // namespace quilox

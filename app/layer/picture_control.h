@@ -1,0 +1,79 @@
+#pragma once
+
+// A picture control: a rectangle of a form that shows a picture, or its
+// back colour, and takes the mouse.
+
+#include "screen_definitions.h"
+
+#include "app/layer/hand_cursor.h"
+#include "app/layer/mouse.h"
+#include "app/layer/surface.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+
+namespace quilox {
+
+class Form;
+
+class PictureControl {
+public:
+    PictureControl(Form &form, const defs::ControlDef &def);
+
+    std::int16_t index() const { return index_; }
+    const defs::ControlDef &definition() const { return def_; }
+
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+    // The control takes the picture's size, and its persistent image becomes
+    // the picture.
+    const QImage &picture() const { return picture_; }
+    void setPicture(const QImage &picture);
+    // Assigns another control's picture: the same pixels and the embedded
+    // picture they came from, so that it is decoded afresh at another scale.
+    void setPicture(const PictureControl &from);
+
+    const Surface &hDC() const { return surface_; }
+
+    QRect geometry() const { return {pos_, size_}; }
+    int width() const { return size_.width(); }
+    int height() const { return size_.height(); }
+    void move(QPoint posPx);
+
+    QRgb backColour() const { return backColour_; }
+    MousePointer mousePointer() const { return pointer_; }
+    // The picture of a Custom pointer; none shows the arrow.
+    const ScaledCursor *mouseIcon() const { return mouseIcon_; }
+
+    // Back to the state before load: pictures dropped, design-time values.
+    void unloadState();
+    // Design-time state, pictures decoded from the executable.
+    void loadState();
+    // The picture decoded afresh for another device pixel ratio.
+    void rescale();
+
+private:
+    void invalidate();
+    void takePicture(QImage picture);
+
+    Form &form_;
+    const defs::ControlDef &def_;
+    std::int16_t index_;
+    bool visible_ = false;
+    bool enabled_ = true;
+    QImage picture_;
+    const char *pictureSource_ = nullptr; // the embedded picture, if it is one
+    Surface surface_;
+    QPoint pos_;
+    QSize size_;
+    QRgb backColour_ = defs::NoBackColour;
+    MousePointer pointer_ = MousePointer::Default;
+    const ScaledCursor *mouseIcon_ = nullptr;
+};
+
+} // namespace quilox

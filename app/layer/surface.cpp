@@ -1,0 +1,75 @@
+#include "app/layer/surface.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace quilox {
+
+namespace {
+
+int toDevice(int logical, qreal devicePixelRatio)
+{
+    return qRound(logical * devicePixelRatio);
+}
+
+} // namespace
+
+QRect toDevicePixels(const QRect &logical, qreal devicePixelRatio)
+{
+    const int left = toDevice(logical.left(), devicePixelRatio);
+    const int top = toDevice(logical.top(), devicePixelRatio);
+    return {left, top, toDevice(logical.left() + logical.width(), devicePixelRatio) - left,
+            toDevice(logical.top() + logical.height(), devicePixelRatio) - top};
+}
+
+void Surface::reset(QImage image)
+{
+    image_ = std::move(image);
+    dirty_ = QRectF(QPointF(0, 0), image_.deviceIndependentSize()).toAlignedRect();
+}
+
+QRect Surface::takeDirty()
+{
+    const QRect dirty = dirty_;
+    dirty_ = QRect();
+    return dirty;
+}
+
+bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int xSrc, int ySrc,
+            std::uint32_t rop)
+{
+    if (rop != SRCCOPY || dest.image_.isNull() || src.image().isNull() ||
+        dest.image_.format() != QImage::Format_RGB32 ||
+        src.image().format() != QImage::Format_RGB32 ||
+        dest.devicePixelRatio() != src.devicePixelRatio())
+        return false;
+    // Clip against both images, moving both rectangles together.
+    const qreal ratio = dest.devicePixelRatio();
+    QRect target = toDevicePixels(QRect(x, y, w, h), ratio);
+    const QPoint offset =
+        toDevicePixels(QRect(xSrc, ySrc, 0, 0), ratio).topLeft() - target.topLeft();
+    target &= dest.image_.rect();
+    target &= src.image().rect().translated(-offset);
+    if (target.isEmpty())
+        return true;
+    const std::size_t rowBytes = std::size_t(target.width()) * sizeof(QRgb);
+    const QImage &from = src.image();
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+        const auto *in = reinterpret_cast<const QRgb *>(from.constScanLine(row + offset.y())) +
+                         target.left() + offset.x();
+        auto *out = reinterpret_cast<QRgb *>(dest.image_.scanLine(row)) + target.left();
+        std::memcpy(out, in, rowBytes);
+    }
+    if (ratio == 1) {
+        dest.dirty_ |= target;
+    } else {
+        // The logical pixels that the copied device pixels touch.
+        const int left = int(std::floor(target.left() / ratio));
+        const int top = int(std::floor(target.top() / ratio));
+        dest.dirty_ |= QRect(left, top, int(std::ceil((target.right() + 1) / ratio)) - left,
+                             int(std::ceil((target.bottom() + 1) / ratio)) - top);
+    }
+    return true;
+}
+
+} // namespace quilox

@@ -1,0 +1,46 @@
+#pragma once
+
+// The persistent images (device contexts) that BitBlt copies between.
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+
+namespace quilox {
+
+// A persistent image: what the window or control shows, kept off screen in
+// device pixels (its image carries the device pixel ratio). Writes record the
+// area they touched, in logical pixels, so that Refresh repaints only that.
+class Surface {
+public:
+    const QImage &image() const { return image_; }
+    void reset(QImage image);
+    void clear() { image_ = QImage(); }
+    bool isNull() const { return image_.isNull(); }
+    qreal devicePixelRatio() const { return image_.devicePixelRatio(); }
+
+    QRect takeDirty();
+
+private:
+    friend bool BitBlt(Surface &, int, int, int, int, const Surface &, int, int, std::uint32_t);
+    QImage image_;
+    QRect dirty_;
+};
+
+// The device pixels of a logical rectangle at a device pixel ratio: each edge
+// is rounded on its own, so rectangles that meet in logical pixels meet in
+// device pixels too, with no gap and no overlap.
+QRect toDevicePixels(const QRect &logical, qreal devicePixelRatio);
+
+inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+
+// Copies a w × h rectangle of pixels from src at (xSrc, ySrc) to dest at
+// (x, y), unchanged, clipped to both images. The rectangle is in logical
+// pixels; the copy is of the device pixels it covers, and both surfaces must
+// have the same device pixel ratio. Only SRCCOPY is supported; any other
+// raster operation copies nothing and fails.
+bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int xSrc, int ySrc,
+            std::uint32_t rop);
+
+} // namespace quilox
