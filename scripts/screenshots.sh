@@ -14,39 +14,26 @@ mkdir -p "$out"
 [ -x "$build/quilox" ] || fail "no program in $build; build it first (scripts/run.sh builds build/release)"
 readonly SETTLE_S=0.5
 
-only_window() {
-    local w
-    w=$(app_windows "$pid" NORMAL)
-    [ -n "$w" ] && [ "$(wc -w <<<"$w")" -eq 1 ] && [ "$w" != "${1:-}" ] && echo "$w"
-}
-
 x_start
-"$build/quilox" &
-pid=$!
-x_pids+=("$pid")
+launch "$build/quilox"
 
-wait_until 20 only_window || fail "no window appeared"
-splash=$(only_window)
+splash=$(first_window "no window appeared")
 sleep 1
 grab_frame "$splash" "$out/splash.png"
 
-wait_until 15 only_window "$splash" || fail "no menu"
-menu=$(only_window "$splash")
+menu=$(next_window "$splash" "no menu")
 sleep "$SETTLE_S"
 grab_frame "$menu" "$out/menu.png"
 
 click_at "$menu" 443 72
-wait_until 10 only_window "$menu" || fail "no character section"
-viewer=$(only_window "$menu")
+viewer=$(next_window "$menu" "no character section")
 sleep "$SETTLE_S"
 grab_frame "$viewer" "$out/character.png"
 
 click_at "$viewer" 41 401
-wait_until 10 only_window "$viewer" || fail "no menu again"
-menu=$(only_window "$viewer")
+menu=$(next_window "$viewer" "no menu again")
 click_at "$menu" 443 132
-wait_until 10 only_window "$menu" || fail "no system section"
-viewer=$(only_window "$menu")
+viewer=$(next_window "$menu" "no system section")
 click_at "$viewer" 336 401
 sleep 2
 pointer_to "$viewer" 300 200
@@ -57,17 +44,12 @@ grab_frame "$viewer" "$out/system.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 echo "Xft.dpi: 192" | xrdb -nocpp -merge
-"$build/quilox" &
-pid=$!
-x_pids+=("$pid")
-wait_until 20 only_window || fail "no window appeared at scale 2"
-splash=$(only_window)
+launch "$build/quilox"
+splash=$(first_window "no window appeared at scale 2")
 click_at "$splash" 600 400
-wait_until 10 only_window "$splash" || fail "no menu at scale 2"
-menu=$(only_window "$splash")
+menu=$(next_window "$splash" "no menu at scale 2")
 click_at "$menu" 886 144
-wait_until 10 only_window "$menu" || fail "no character section at scale 2"
-viewer=$(only_window "$menu")
+viewer=$(next_window "$menu" "no character section at scale 2")
 pointer_to "$viewer" 600 300
 sleep "$SETTLE_S"
 grab_frame "$viewer" "$out/character_2x.png"

@@ -7,8 +7,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xsession.sh"
 build="$1" id="$2" art="$3"
 
-ok() { echo "ok: $*"; }
-
 x_start
 (cd "$x_work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$x_work/pkg" >cpack.log 2>&1) ||
     fail "cpack: $(cat "$x_work/cpack.log")"
@@ -37,9 +35,7 @@ ok "apt can install it with its dependencies"
 root="$x_work/root"
 dpkg-deb -x "$deb" "$root"
 ! ldd "$root/usr/bin/quilox" | grep -q 'not found' || fail "unresolved libraries: $(ldd "$root/usr/bin/quilox")"
-"$root/usr/bin/quilox" >"$x_work/program.log" 2>&1 &
-pid=$!
-x_pids+=("$pid")
+launch "$root/usr/bin/quilox"
 convert "$art/splash.jpg" -crop 600x420+0+0 +repage "$x_work/splash_ref.png"
 started() {
     local w

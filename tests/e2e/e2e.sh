@@ -52,12 +52,6 @@ expect_window() {
     ok "$name: ${cw}x${ch} client, centred with its frame ($(frame_geometry "$w")), caption $CAPTION"
 }
 
-wait_new_window() {
-    local pid="$1" old="$2" w
-    wait_until 10 other_single_window "$pid" "$old" || fail "no single new window after $old"
-    other_single_window "$pid" "$old"
-}
-
 press_at_centre() {
     local w h x y
     read -r w h x y <<<"$2"
@@ -97,20 +91,12 @@ no_question_for() {
     [ -z "$(app_windows "$1" DIALOG)" ] || fail "$2"
 }
 
-# Sets pid; the program is a child of this shell, so its status can be read.
-start_program() {
-    "$program" >"$x_work/program.log" 2>&1 &
-    pid=$!
-    x_pids+=("$pid")
-}
-
 x_start
 ok "X server $DISPLAY with openbox"
 
 # --- First run: the splash left alone, then the menu and a section. ---
-start_program
-wait_until 20 single_window "$pid" || fail "no window appeared"
-splash=$(single_window "$pid")
+launch "$program"
+splash=$(first_window "no window appeared")
 shown_at=$(now_ms)
 expect_window "$splash" splash
 expect_shows "splash artwork" "$splash" "$art/splash.jpg" "$WHOLE"
@@ -152,7 +138,7 @@ ok "dragged off and released, nothing happens"
 
 # Clicked, the section opens on page 1 with the greyed Back face showing.
 click_rect "$menu" "$ENTRY_CHARACTER"
-viewer=$(wait_new_window "$pid" "$menu")
+viewer=$(next_window "$menu")
 expect_window "$viewer" "character section"
 expect_shows "page 1" "$viewer" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
 expect_shows "greyed Back face on page 1" "$viewer" "$art/character_1.jpg" "$VIEWER_BACK"
@@ -178,18 +164,18 @@ ok "Back turns to page 3"
 
 # Menu returns to the menu; the section opens again on page 1.
 click_rect "$viewer" "$VIEWER_MENU"
-menu=$(wait_new_window "$pid" "$viewer")
+menu=$(next_window "$viewer")
 expect_window "$menu" "menu again"
 expect_shows "menu artwork again" "$menu" "$art/menu.jpg" "$MENU_LEFT_PAGE"
 click_rect "$menu" "$ENTRY_CHARACTER"
-viewer=$(wait_new_window "$pid" "$menu")
+viewer=$(next_window "$menu")
 expect_shows "page 1 on re-entry" "$viewer" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
 expect_shows "greyed Back on re-entry" "$viewer" "$art/character_1.jpg" "$VIEWER_BACK"
 ok "Menu returns to the menu and the section opens again on page 1"
 
 # A viewer's close box returns to the menu without a question.
 click_close_box "$viewer"
-menu=$(wait_new_window "$pid" "$viewer")
+menu=$(next_window "$viewer")
 no_question_for "$pid" "closing a viewer asked a question"
 expect_shows "menu after a viewer's close box" "$menu" "$art/menu.jpg" "$MENU_LEFT_PAGE"
 ok "a viewer's close box returns to the menu without a question"
@@ -210,9 +196,8 @@ answer_question "$pid" yes "$shots/question_yes.png" "$menu"
 expect_exit_zero "$pid"
 
 # --- Second run: a click ends the splash at the next tick; a viewer's Quit. ---
-start_program
-wait_until 20 single_window "$pid" || fail "no window appeared"
-splash=$(single_window "$pid")
+launch "$program"
+splash=$(first_window "no window appeared")
 expect_window "$splash" splash
 pointer_to "$splash" 300 200
 clicked_at=$(now_ms)
@@ -223,7 +208,7 @@ elapsed=$(($(now_ms) - clicked_at))
 ok "a click on the splash brought the menu after $elapsed ms"
 menu=$(other_single_window "$pid" "$splash")
 click_rect "$menu" "$ENTRY_SYSTEM"
-viewer=$(wait_new_window "$pid" "$menu")
+viewer=$(next_window "$menu")
 expect_window "$viewer" "system section"
 expect_shows "system page 1" "$viewer" "$art/system_1.jpg" "$PAGE_ABOVE_BAR"
 grab_frame "$viewer" "$shots/system_1.png"
@@ -238,13 +223,11 @@ answer_question "$pid" yes "$shots/question_viewer_yes.png" "$viewer"
 expect_exit_zero "$pid"
 
 # --- Third run: a press held while the splash goes is no click on the menu. ---
-start_program
-wait_until 20 single_window "$pid" || fail "no window appeared"
-splash=$(single_window "$pid")
+launch "$program"
+splash=$(first_window "no window appeared")
 pointer_to "$splash" 300 200
 xdotool mousedown 1
-wait_until 15 other_single_window "$pid" "$splash" || fail "the menu did not follow the splash"
-menu=$(other_single_window "$pid" "$splash")
+menu=$(next_window "$splash" "the menu did not follow the splash")
 press_at_centre "$menu" "$ENTRY_CHARACTER"
 xdotool mouseup 1
 sleep "$SETTLE_S"
@@ -252,7 +235,7 @@ sleep "$SETTLE_S"
 expect_shows "entry raised after a stray release" "$menu" "$art/entry_character.bmp" "$ENTRY_CHARACTER"
 # No grab is left behind by the splash: the next click works.
 click_rect "$menu" "$ENTRY_CHARACTER"
-viewer=$(wait_new_window "$pid" "$menu")
+viewer=$(next_window "$menu")
 expect_shows "page 1 after the stray release" "$viewer" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
 ok "a press held through the splash clicks nothing; the next click opens the section"
 click_rect "$viewer" "$VIEWER_QUIT"

@@ -22,8 +22,6 @@ readonly ENTRY_CHARACTER="200 50 343 47" MENU_LEFT_PAGE="330 420 0 0"
 readonly VIEWER_BACK="61 20 236 391" VIEWER_NEXT="60 20 306 391" VIEWER_QUIT="60 20 531 391"
 readonly PAGE_ABOVE_BAR="600 390 0 0" WHOLE="600 420 0 0"
 
-ok() { echo "ok: $*"; }
-
 expect_shows() {
     local what="$1"; shift
     wait_until 5 shows "$@" || {
@@ -31,10 +29,6 @@ expect_shows() {
         fail "$what: $(diff_permille "$x_work/now.png" "$2" "$3")‰ of the pixels differ from $(basename "$2")"
     }
     ok "$what shows $(basename "$2")"
-}
-
-only_window() {
-    if [ $# -gt 0 ]; then other_single_window "$pid" "$1"; else single_window "$pid"; fi
 }
 
 click_logical() {
@@ -48,11 +42,8 @@ x_start
 echo "Xft.dpi: 192" | xrdb -nocpp -merge
 ok "X server $DISPLAY (${SCREEN_W}x${SCREEN_H}) with openbox and Xft.dpi 192"
 
-"$program" >"$x_work/program.log" 2>&1 &
-pid=$!
-x_pids+=("$pid")
-wait_until 20 only_window || fail "no window appeared"
-splash=$(only_window)
+launch "$program"
+splash=$(first_window "no window appeared")
 read -r _ _ cw ch < <(client_geometry "$splash")
 [ "$cw" -eq "$CLIENT_W" ] && [ "$ch" -eq "$CLIENT_H" ] || fail "the splash is ${cw}x${ch} device pixels"
 ok "the splash is ${cw}x${ch} device pixels"
@@ -60,8 +51,7 @@ expect_shows "splash" "$splash" "$art/splash@2x.jpg" "$WHOLE"
 grab_frame "$splash" "$shots/splash_2x.png"
 
 click_at "$splash" $((300 * SCALE)) $((200 * SCALE))
-wait_until 10 only_window "$splash" || fail "no menu after a click on the splash"
-menu=$(only_window "$splash")
+menu=$(next_window "$splash" "no menu after a click on the splash")
 expect_shows "menu" "$menu" "$art/menu@2x.jpg" "$MENU_LEFT_PAGE"
 expect_shows "raised Character entry" "$menu" "$art/entry_character@2x.bmp" "$ENTRY_CHARACTER"
 # The comparison tells the 2x artwork from the 1x artwork upscaled.
@@ -72,8 +62,7 @@ ok "the menu does not match the 1x artwork upscaled"
 grab_frame "$menu" "$shots/menu_2x.png"
 
 click_logical "$menu" "$ENTRY_CHARACTER"
-wait_until 10 only_window "$menu" || fail "the entry did not open the section"
-viewer=$(only_window "$menu")
+viewer=$(next_window "$menu" "the entry did not open the section")
 expect_shows "page 1" "$viewer" "$art/character_1@2x.jpg" "$PAGE_ABOVE_BAR"
 expect_shows "greyed Back face on page 1" "$viewer" "$art/character_1@2x.jpg" "$VIEWER_BACK"
 expect_shows "raised Next on page 1" "$viewer" "$art/button_next@2x.bmp" "$VIEWER_NEXT"

@@ -16,8 +16,6 @@ readonly PAGE_ABOVE_BAR="600 390 0 0"
 readonly ENTRY_CHARACTER_TOP_LEFT="343 47" RING_OUTER="#101010" RING_INNER="#FFD400"
 readonly HOLD_S=2
 
-ok() { echo "ok: $*"; }
-
 expect_page() {
     wait_until 5 shows "$1" "$art/$2" "$PAGE_ABOVE_BAR" || {
         grab_root "$shots/keyboard_failed.png"
@@ -41,18 +39,11 @@ ring_on_character_entry() {
 has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
 # The new window, once it is the program's only one and has the keyboard.
-next_window() {
+next_focused_window() {
     local w
-    wait_until 10 other_single_window "$pid" "$1" || fail "no new window after $1"
-    w=$(other_single_window "$pid" "$1")
+    w=$(next_window "$1")
     wait_until 5 has_focus "$w" || fail "the new window $w does not have the keyboard"
     echo "$w"
-}
-
-the_question() {
-    local windows
-    windows=$(app_windows "$pid" DIALOG)
-    [ -n "$windows" ] && echo "$windows"
 }
 
 
@@ -63,13 +54,10 @@ type_key() {
 
 x_start
 ok "X server $DISPLAY with openbox"
-"$program" >"$x_work/program.log" 2>&1 &
-pid=$!
-x_pids+=("$pid")
+launch "$program"
 
-wait_until 20 single_window "$pid" || fail "no window appeared"
-splash=$(single_window "$pid")
-menu=$(next_window "$splash")
+splash=$(first_window "no window appeared")
+menu=$(next_focused_window "$splash")
 ok "the menu has the keyboard"
 
 ring_on_character_entry "$menu" && fail "a ring shows before any key"
@@ -78,7 +66,7 @@ wait_until 5 ring_on_character_entry "$menu" || fail "Tab drew no ring around �
 grab_client "$menu" "$shots/keyboard_menu_focus.png"
 ok "Tab puts the ring on キャラクター紹介"
 type_key Return
-viewer=$(next_window "$menu")
+viewer=$(next_focused_window "$menu")
 expect_page "$viewer" character_1.jpg "Return opens the character section on page 1"
 type_key Right
 expect_page "$viewer" character_2.jpg "Right turns to page 2"
@@ -93,11 +81,11 @@ xdotool keyup Right
 expect_page "$viewer" character_4.jpg "Right held turns to page 4 and stops there"
 grab_client "$viewer" "$shots/keyboard_page_4.png"
 type_key Escape
-menu=$(next_window "$viewer")
+menu=$(next_focused_window "$viewer")
 ok "Escape goes back to the menu"
 type_key Escape
-wait_until 5 the_question || fail "Escape on the menu asked nothing"
-question=$(the_question)
+wait_until 5 the_question "$pid" || fail "Escape on the menu asked nothing"
+question=$(the_question "$pid")
 wait_until 5 has_focus "$question" || fail "the question does not have the keyboard"
 grab_frame "$question" "$shots/keyboard_question.png"
 ok "Escape on the menu asks the question"

@@ -11,22 +11,14 @@ mkdir -p "$shots"
 # Centres of the menu's Quit and Character entry and of a viewer's Quit.
 readonly MENU_QUIT_AT="561 401" ENTRY_CHARACTER_AT="443 72" VIEWER_QUIT_AT="561 401"
 
-only_window() {
-    if [ $# -gt 0 ]; then other_single_window "$pid" "$1"; else single_window "$pid"; fi
-}
-
 x_start "$wm"
 ok "X server $DISPLAY with $wm"
-"$program" >"$x_work/program.log" 2>&1 &
-pid=$!
-x_pids+=("$pid")
+launch "$program"
 
-wait_until 20 only_window || fail "no window appeared"
-splash=$(only_window)
+splash=$(first_window "no window appeared")
 pointer_to "$splash" 300 200
 xdotool click 1
-wait_until 10 only_window "$splash" || fail "no menu after a click on the splash"
-menu=$(only_window "$splash")
+menu=$(next_window "$splash" "no menu after a click on the splash")
 
 # shellcheck disable=SC2086
 click_at "$menu" $MENU_QUIT_AT
@@ -50,8 +42,7 @@ sleep 0.5
 
 # shellcheck disable=SC2086
 click_at "$menu" $ENTRY_CHARACTER_AT
-wait_until 10 only_window "$menu" || fail "the Character entry opened no section"
-viewer=$(only_window "$menu")
+viewer=$(next_window "$menu" "the Character entry opened no section")
 # shellcheck disable=SC2086
 click_at "$viewer" $VIEWER_QUIT_AT
 answer_question "$pid" yes "$shots/question_viewer_$wm.png" "$viewer"

@@ -23,9 +23,7 @@ x_start
 echo "ok: X server $DISPLAY with openbox, session bus $DBUS_SESSION_BUS_ADDRESS"
 # Screen readers turn the bridge on through AT-SPI's settings; here it is on
 # from the start.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$x_work/program.log" 2>&1 &
-pid=$!
-x_pids+=("$pid")
+launch env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 
 "$PYTHON" "$here/screen_reader.py" "$art" || fail "$(cat "$x_work/program.log")"
 

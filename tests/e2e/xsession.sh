@@ -208,6 +208,31 @@ other_single_window() {
     w=$(single_window "$1") && [ "$w" != "$2" ] && echo "$w"
 }
 
+# launch COMMAND...: starts the program in the background, its output in
+# program.log; PID names it for the helpers below.
+launch() {
+    "$@" >"$x_work/program.log" 2>&1 &
+    pid=$!
+    x_pids+=("$pid")
+}
+
+# only_window [OLD]: the program's only visible normal window (once it is not OLD).
+only_window() {
+    if [ $# -gt 0 ]; then other_single_window "$pid" "$1"; else single_window "$pid"; fi
+}
+
+# first_window WHAT_FAILED: the program's first window, once it shows.
+first_window() {
+    wait_until 20 only_window || fail "${1:-no window appeared}"
+    only_window
+}
+
+# next_window OLD WHAT_FAILED: the window that follows OLD, once it is the only one.
+next_window() {
+    wait_until 15 only_window "$1" || fail "${2:-no single new window after $1}"
+    only_window "$1"
+}
+
 expect_exit_zero() {
     local pid="$1" status=0
     wait_until 10 process_gone "$pid" || fail "the program did not end"
