@@ -453,13 +453,7 @@ void drawPortrait(QPainter &p, const QRectF &box, const Portrait &c, const Secti
     drawHairFront(p, c, head);
     drawHeadwear(p, c, head);
     p.restore();
-
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour(look.accent), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 9, 9);
-    p.restore();
+    outlinePanel(p, box, look.accent, 3);
 }
 
 } // namespace
@@ -468,13 +462,11 @@ QImage characterPage(int page, int scale)
 {
     const Character &c = characters().at(static_cast<size_t>(page - 1));
     const SectionLook &look = sectionLook(defs::Section::Character);
-    QImage image = newArtwork(scale);
+    QImage image = newViewerPage(look, page, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    drawViewerPageFrame(p, look, page);
 
-    const int bottom = viewerBarTop() - 12;
-    const QRectF portrait(PageMarginPx, PageContentTopPx, 232, bottom - PageContentTopPx);
+    const QRectF portrait = leftPanel(232);
     drawPortrait(p, portrait, c.portrait, look);
 
     const qreal left = portrait.right() + 20;
@@ -516,7 +508,7 @@ QImage characterPage(int page, int scale)
         p.fillRect(QRectF(row.left(), row.bottom() + 1, row.width(), 1), colour(style::PaperShade));
     }
 
-    const QRectF bubble(left, bottom - 48, width, 48);
+    const QRectF bubble(left, portrait.bottom() - 48, width, 48);
     p.setPen(Qt::NoPen);
     p.setBrush(colour(look.pale));
     p.drawRoundedRect(bubble, 10, 10);

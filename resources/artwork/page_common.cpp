@@ -151,6 +151,36 @@ void drawViewerPageFrame(QPainter &painter, const SectionLook &look, int page)
     drawBar(painter, look, page);
 }
 
+QImage newViewerPage(const SectionLook &look, int page, int scale)
+{
+    QImage image = newArtwork(scale);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawViewerPageFrame(painter, look, page);
+    return image;
+}
+
+QRectF leftPanel(qreal widthPx)
+{
+    constexpr int GapAboveBarPx = 12;
+    const int bottom = viewerBarTop() - GapAboveBarPx;
+    return QRectF(PageMarginPx, PageContentTopPx, widthPx, bottom - PageContentTopPx);
+}
+
+void outlinePanel(QPainter &painter, const QRectF &panel, QRgb ink, qreal penWidthPx)
+{
+    constexpr qreal OutlineRadiusPx = 9;
+    // A pen straddles its path; half its width in keeps all of it on the panel.
+    const qreal inset = penWidthPx / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour(ink), penWidthPx));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(panel.adjusted(inset, inset, -inset, -inset), OutlineRadiusPx,
+                            OutlineRadiusPx);
+    painter.restore();
+}
+
 void drawNumberBadge(QPainter &painter, const QRectF &box, const QString &digit, QRgb fill)
 {
     painter.save();

@@ -37,6 +37,17 @@ inline constexpr int PageMarginPx = 18;
 // Header band, paper and the button bar with the pressed faces; page is 1..PagesPerSection.
 void drawViewerPageFrame(QPainter &painter, const SectionLook &look, int page);
 
+// A new section page at the given scale with its frame drawn.
+QImage newViewerPage(const SectionLook &look, int page, int scale);
+
+// The panel at the left of a section page (a portrait or a diagram), widthPx wide,
+// from the top of the content to a little above the button bar.
+QRectF leftPanel(qreal widthPx);
+
+// The rounded outline around a page's portrait or diagram panel, its pen wholly
+// inside the panel.
+void outlinePanel(QPainter &painter, const QRectF &panel, QRgb ink, qreal penWidthPx);
+
 // A numbered badge: white digit in a filled circle.
 void drawNumberBadge(QPainter &painter, const QRectF &box, const QString &digit, QRgb fill);
 

@@ -441,12 +441,7 @@ void drawDiagram(QPainter &p, const QRectF &box, Diagram diagram)
         break;
     }
     p.restore();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour(style::Teal), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 9, 9);
-    p.restore();
+    outlinePanel(p, box, style::Teal, 2);
 }
 
 } // namespace
@@ -455,13 +450,11 @@ QImage systemPage(int page, int scale)
 {
     const SystemTopic &topic = topics().at(static_cast<size_t>(page - 1));
     const SectionLook &look = sectionLook(defs::Section::System);
-    QImage image = newArtwork(scale);
+    QImage image = newViewerPage(look, page, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    drawViewerPageFrame(p, look, page);
 
-    const int bottom = viewerBarTop() - 12;
-    const QRectF diagram(PageMarginPx, PageContentTopPx, 318, bottom - PageContentTopPx);
+    const QRectF diagram = leftPanel(318);
     drawDiagram(p, diagram, topic.diagram);
 
     const qreal left = diagram.right() + 18;

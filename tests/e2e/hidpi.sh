@@ -81,9 +81,6 @@ sleep 0.3
 grab_frame "$question" "$shots/question_2x.png"
 read -r qx qy qw qh < <(client_geometry "$question")
 xdotool mousemove --sync $((qx + qw - 138 * SCALE)) $((qy + qh - 24 * SCALE)) click 1
-wait_until 10 process_gone "$pid" || fail "はい did not end the program"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit_zero "$pid"
 ok "はい ended the program with status 0"
 echo "scaled end-to-end run passed"

@@ -92,9 +92,6 @@ ok "Escape on the menu asks the question"
 # いいえ is preselected; Tab goes to はい.
 type_key Tab
 type_key Return
-wait_until 10 process_gone "$pid" || fail "the program did not end"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit_zero "$pid"
 ok "Tab to はい and Return end the program with status 0"
 echo "keyboard tour passed"

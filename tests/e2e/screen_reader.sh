@@ -27,9 +27,6 @@ launch env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 
 "$PYTHON" "$here/screen_reader.py" "$art" || fail "$(cat "$x_work/program.log")"
 
-wait_until 10 process_gone "$pid" || fail "the program did not end after はい"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit_zero "$pid"
 echo "ok: はい pressed through AT-SPI ended the program with status 0"
 echo "screen reader check passed"
