@@ -284,10 +284,15 @@ void TestLayer::showLoadsOnceAndUnloadDropsTheLoad()
     QVERIFY(!form.isLoaded());
     QVERIFY(!form.isVisible());
     QVERIFY(form.hDC().isNull());
+    // Its native window goes too, and with it the backing store's image.
+    QVERIFY(!form.window().windowHandle());
 
     form.Show();
     QCOMPARE(form.loads, 2);
     QVERIFY(form.Controls[0].visible()); // loaded afresh from its definition
+    QVERIFY(form.window().windowHandle());
+    QTRY_VERIFY(form.window().windowHandle()->isExposed());
+    QCOMPARE(form.clientSize(), defs::ClientSizePx);
 }
 
 void TestLayer::unloadAndCloseBoxHonourCancel_data()

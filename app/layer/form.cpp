@@ -124,6 +124,7 @@ void Form::finishUnload()
     releaseQtGrab();
     window_->hide();
     accessibility::formHidden(*window_);
+    window_->releaseNativeWindow();
     window_->setWindowModality(Qt::NonModal);
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)

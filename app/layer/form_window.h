@@ -12,6 +12,9 @@ class Form;
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
+    // Gives back the native window and with it Qt's backing store (an
+    // image of the window's device pixels); the next show makes new ones.
+    void releaseNativeWindow() { destroy(); }
     FormWindow(Form &form, bool minimizeBox);
 
     Form &form() const { return form_; }
