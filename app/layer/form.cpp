@@ -73,9 +73,7 @@ void Form::Refresh()
 {
     if (!loaded_)
         return;
-    const QRegion region = canvas_.takePending();
-    if (!region.isEmpty() && window_->isVisible())
-        window_->repaint(region);
+    canvas_.repaintPending(*window_);
 }
 
 bool Form::isVisible() const

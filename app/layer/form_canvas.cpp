@@ -5,6 +5,9 @@
 #include "app/layer/form_window.h"
 
 #include <QPainter>
+#include <QWidget>
+
+#include <utility>
 
 namespace quilox {
 
@@ -44,14 +47,15 @@ void FormCanvas::load()
         background_ = decodePicture(def_.background, devicePixelRatio_);
     if (def_.autoRedraw)
         surface_.reset(blankSurface());
-    pending_ = QRegion(QRect(QPoint(0, 0), defs::ClientSizePx));
+    invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
 }
 
 void FormCanvas::unload()
 {
     background_ = QImage();
     surface_.clear();
-    pending_ = QRegion();
+    pendingRect_ = QRect();
+    pendingRegion_ = QRegion();
 }
 
 bool FormCanvas::followScreenScale()
@@ -64,16 +68,33 @@ bool FormCanvas::followScreenScale()
         background_ = decodePicture(def_.background, devicePixelRatio_);
     if (def_.autoRedraw)
         surface_.reset(blankSurface());
-    pending_ += QRect(QPoint(0, 0), defs::ClientSizePx);
+    invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
     return true;
 }
 
-QRegion FormCanvas::takePending()
+void FormCanvas::invalidate(const QRect &rect)
 {
-    pending_ += surface_.takeDirty();
-    const QRegion region = pending_;
-    pending_ = QRegion();
-    return region;
+    if (rect.isEmpty() || pendingRect_.contains(rect))
+        return;
+    if (pendingRect_.isEmpty() && pendingRegion_.isEmpty()) {
+        pendingRect_ = rect;
+        return;
+    }
+    pendingRegion_ += std::exchange(pendingRect_, QRect());
+    pendingRegion_ += rect;
+}
+
+void FormCanvas::repaintPending(QWidget &window)
+{
+    invalidate(surface_.takeDirty());
+    const QRect rect = std::exchange(pendingRect_, QRect());
+    const QRegion region = std::exchange(pendingRegion_, QRegion());
+    if (!window.isVisible())
+        return;
+    if (!rect.isEmpty())
+        window.repaint(rect);
+    else if (!region.isEmpty())
+        window.repaint(region);
 }
 
 void FormCanvas::paint(QPainter &painter, const QRect &rect) const

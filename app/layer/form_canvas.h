@@ -12,6 +12,7 @@
 #include <QRegion>
 
 class QPainter;
+class QWidget;
 
 namespace quilox {
 
@@ -36,9 +37,10 @@ public:
     bool followScreenScale();
 
     // An area to repaint at the next Refresh.
-    void invalidate(const QRect &rect) { pending_ += rect; }
-    // What waits to be repainted, the surface's writes included; cleared.
-    QRegion takePending();
+    void invalidate(const QRect &rect);
+    // Repaints at once, if the window shows, what waits to be repainted, the
+    // surface's writes included; either way nothing waits afterwards.
+    void repaintPending(QWidget &window);
 
     // Draws the logical rectangle rect of the window, device pixel for
     // device pixel.
@@ -53,7 +55,10 @@ private:
     qreal devicePixelRatio_ = 1;
     QImage background_;
     Surface surface_;
-    QRegion pending_;
+    // What waits: one rectangle, as in every pass of a wipe, or a region once
+    // a second area comes, so that a pass builds no region of its own.
+    QRect pendingRect_;
+    QRegion pendingRegion_;
 };
 
 } // namespace quilox
