@@ -245,15 +245,13 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     return nullptr;
 }
 
-FormAccessible *accessibleOf(FormWindow &window)
+// The window's interface, while anyone listens (a screen reader, or a test
+// through the runtime); otherwise null, and no event is worth making.
+FormAccessible *listeningForm(FormWindow &window)
 {
+    if (!QAccessible::isActive() && !window.form().runtime().accessibilityObserver())
+        return nullptr;
     return dynamic_cast<FormAccessible *>(QAccessible::queryAccessibleInterface(&window));
-}
-
-// Whether anyone listens: a screen reader, or a test through the runtime.
-bool listened(FormWindow &window)
-{
-    return QAccessible::isActive() || bool(window.form().runtime().accessibilityObserver());
 }
 
 void deliver(FormWindow &window, QAccessibleEvent &event)
@@ -278,9 +276,7 @@ void install()
 
 void formShown(FormWindow &window)
 {
-    if (!listened(window))
-        return;
-    FormAccessible *form = accessibleOf(window);
+    FormAccessible *form = listeningForm(window);
     if (!form)
         return;
     QAccessible::State shown;
@@ -294,17 +290,13 @@ void formShown(FormWindow &window)
 
 void formHidden(FormWindow &window)
 {
-    if (!listened(window))
-        return;
-    if (FormAccessible *form = accessibleOf(window))
+    if (FormAccessible *form = listeningForm(window))
         send(window, form, QAccessible::ObjectHide);
 }
 
 void pictureChanged(FormWindow &window)
 {
-    if (!listened(window))
-        return;
-    FormAccessible *form = accessibleOf(window);
+    FormAccessible *form = listeningForm(window);
     if (!form)
         return;
     send(window, form->picture(), QAccessible::NameChanged);
@@ -313,9 +305,7 @@ void pictureChanged(FormWindow &window)
 
 void focusMoved(FormWindow &window)
 {
-    if (!listened(window))
-        return;
-    FormAccessible *form = accessibleOf(window);
+    FormAccessible *form = listeningForm(window);
     if (!form)
         return;
     controlsChanged(window);
@@ -325,9 +315,7 @@ void focusMoved(FormWindow &window)
 
 void controlsChanged(FormWindow &window)
 {
-    if (!listened(window))
-        return;
-    FormAccessible *form = accessibleOf(window);
+    FormAccessible *form = listeningForm(window);
     if (!form)
         return;
     for (const ButtonRef &ref : form->form().keyboard().buttons()) {
