@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 using namespace quilox;
 using namespace quilox::test;
@@ -62,6 +63,15 @@ QString buttonStates(QAccessibleInterface *window)
 void press(QAccessibleInterface *button)
 {
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Waits until the presses made so far have run: they run from zero timers,
+// which fire in the order they were started, so a later one marks the end.
+void runPressesMadeSoFar()
+{
+    bool reached = false;
+    QTimer::singleShot(0, [&reached] { reached = true; });
+    QTRY_VERIFY(reached);
 }
 
 struct Announced {
@@ -256,7 +266,7 @@ void TestAccessibility::pressActsAsAClick()
             const QString before = where(p);
             press(target);
             QCOMPARE(where(p), before); // it runs from the event loop, not the caller
-            QTest::qWait(0);
+            runPressesMadeSoFar();
             QTRY_VERIFY(!p.Form2.isLoaded() || p.Form2.Picture2[0].enabled());
         }
         outcome << QStringLiteral("%1, %2 questions").arg(where(p)).arg(no.answered());
@@ -283,7 +293,7 @@ void TestAccessibility::pressDuringAWipeDoesNothing()
     });
     click(viewer, on(ViewerButton::Next));
     p.runtime.setYieldObserver({});
-    QTest::qWait(10);
+    runPressesMadeSoFar();
     QCOMPARE(where(p), "character page 2");
 }
 

@@ -29,8 +29,8 @@ QImage decodePicture(const char *resource, qreal devicePixelRatio)
     if (devicePixelRatio != sourceRatio) {
         const QSize logical(qRound(image.width() / sourceRatio),
                             qRound(image.height() / sourceRatio));
-        image = image.scaled(toDevicePixels(QRect(QPoint(0, 0), logical), devicePixelRatio).size(),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(toDevicePixels(logical, devicePixelRatio), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     }
     image = image.convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);

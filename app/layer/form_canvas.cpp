@@ -26,13 +26,13 @@ void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageO
         return;
     }
     const QRect device = toDevicePixels(rect, ratio);
-    const QRect origin = toDevicePixels(QRect(imageOrigin, QSize(0, 0)), ratio);
-    const QRect source = device.translated(-origin.topLeft()) & image.rect();
+    const QPoint origin = toDevicePixels(imageOrigin, ratio);
+    const QRect source = device.translated(-origin) & image.rect();
     if (source.isEmpty())
         return;
-    painter.drawImage(QRectF(QPointF(source.translated(origin.topLeft()).topLeft()) / ratio,
-                             QSizeF(source.size()) / ratio),
-                      image, source);
+    painter.drawImage(
+        QRectF(QPointF(source.translated(origin).topLeft()) / ratio, QSizeF(source.size()) / ratio),
+        image, source);
 }
 
 } // namespace
@@ -130,8 +130,7 @@ qreal FormCanvas::screenScale() const
 
 QImage FormCanvas::blankSurface() const
 {
-    const QRect device = toDevicePixels(QRect(QPoint(0, 0), defs::ClientSizePx), devicePixelRatio_);
-    QImage image(device.size(), QImage::Format_RGB32);
+    QImage image(toDevicePixels(defs::ClientSizePx, devicePixelRatio_), QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio_);
     image.fill(WindowBackColour);
     return image;

@@ -109,17 +109,15 @@ void MouseInput::move(const QMouseEvent &event)
         // A release we never saw (taken by another window) ends any capture.
         releaseCapture();
     }
-    if (capture_) {
-        toControl(ControlEvent::Move, *capture_, held, shift, lastPos_);
-    } else if (windowPressed_) {
-        // The window holds the capture of a press on its bare part: a drag
-        // over a button must not press it.
+    // While the window holds the capture of a press on its bare part, a drag
+    // over a button must not press it: the moves stay the window's.
+    std::optional<ButtonRef> target = capture_;
+    if (!target && !windowPressed_)
+        target = controlAt(lastPos_);
+    if (target)
+        toControl(ControlEvent::Move, *target, held, shift, lastPos_);
+    else
         form_.Form_MouseMove(held, shift, float(lastPos_.x()), float(lastPos_.y()));
-    } else if (const std::optional<ButtonRef> control = controlAt(lastPos_)) {
-        toControl(ControlEvent::Move, *control, held, shift, lastPos_);
-    } else {
-        form_.Form_MouseMove(held, shift, float(lastPos_.x()), float(lastPos_.y()));
-    }
     updateCursor();
 }
 

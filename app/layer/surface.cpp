@@ -16,10 +16,21 @@ int toDevice(int logical, qreal devicePixelRatio)
 
 QRect toDevicePixels(const QRect &logical, qreal devicePixelRatio)
 {
-    const int left = toDevice(logical.left(), devicePixelRatio);
-    const int top = toDevice(logical.top(), devicePixelRatio);
-    return {left, top, toDevice(logical.left() + logical.width(), devicePixelRatio) - left,
-            toDevice(logical.top() + logical.height(), devicePixelRatio) - top};
+    const QPoint topLeft = toDevicePixels(logical.topLeft(), devicePixelRatio);
+    const QPoint end = toDevicePixels(logical.topLeft() + QPoint(logical.width(), logical.height()),
+                                      devicePixelRatio);
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+QPoint toDevicePixels(QPoint logical, qreal devicePixelRatio)
+{
+    return {toDevice(logical.x(), devicePixelRatio), toDevice(logical.y(), devicePixelRatio)};
+}
+
+QSize toDevicePixels(QSize logical, qreal devicePixelRatio)
+{
+    return {toDevice(logical.width(), devicePixelRatio),
+            toDevice(logical.height(), devicePixelRatio)};
 }
 
 void Surface::reset(QImage image)
@@ -46,8 +57,7 @@ bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int x
     // Clip against both images, moving both rectangles together.
     const qreal ratio = dest.devicePixelRatio();
     QRect target = toDevicePixels(QRect(x, y, w, h), ratio);
-    const QPoint offset =
-        toDevicePixels(QRect(xSrc, ySrc, 0, 0), ratio).topLeft() - target.topLeft();
+    const QPoint offset = toDevicePixels(QPoint(xSrc, ySrc), ratio) - target.topLeft();
     target &= dest.image_.rect();
     target &= src.image().rect().translated(-offset);
     if (target.isEmpty())

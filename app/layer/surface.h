@@ -32,6 +32,9 @@ private:
 // is rounded on its own, so rectangles that meet in logical pixels meet in
 // device pixels too, with no gap and no overlap.
 QRect toDevicePixels(const QRect &logical, qreal devicePixelRatio);
+// A point or a size at the origin, rounded the same way.
+QPoint toDevicePixels(QPoint logical, qreal devicePixelRatio);
+QSize toDevicePixels(QSize logical, qreal devicePixelRatio);
 
 inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 

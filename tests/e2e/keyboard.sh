@@ -49,7 +49,6 @@ next_focused_window() {
 
 type_key() {
     xdotool key --clearmodifiers "$1"
-    sleep 0.2
 }
 
 x_start

@@ -28,7 +28,8 @@ wait_until 5 the_question "$pid" || fail "no question appeared"
 q=$(the_question "$pid")
 xprop -spy -id "$q" WM_STATE >"$x_work/question_state" 2>/dev/null &
 x_pids+=($!)
-sleep 0.3
+# The spy prints the state it starts from; from then on it sees every change.
+wait_until 5 grep -q 'window state' "$x_work/question_state" || fail "xprop -spy reported nothing"
 xdotool windowminimize "$q"
 window_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
 came_back() {
