@@ -260,6 +260,8 @@ private slots:
     void hiddenControlKeepsItsPicture();
     void fitClientArea_data();
     void fitClientArea();
+    void frameAroundTheClientArea_data();
+    void frameAroundTheClientArea();
     void badControlIndexEndsTheProgram_data();
     void badControlIndexEndsTheProgram();
 };
@@ -897,6 +899,25 @@ void TestLayer::fitClientArea()
     const FrameFit fit = quilox::fitClientArea(outer, client, defs::ClientSizePx, screen);
     QCOMPARE(fit.outer, wantOuter);
     QCOMPARE(fit.topLeft, wantTopLeft);
+}
+
+void TestLayer::frameAroundTheClientArea_data()
+{
+    QTest::addColumn<QSize>("frameGeometry");
+    QTest::addColumn<QSize>("want");
+    QTest::newRow("framed") << QSize(602, 441) << QSize(2, 21);
+    QTest::newRow("not framed") << QSize(600, 420) << QSize(0, 0);
+    // What a window made afresh reports before the window manager framed
+    // it; taken as a frame, it placed the window off centre.
+    QTest::newRow("native window just made") << QSize(1, 1) << QSize(0, 0);
+    QTest::newRow("one side smaller") << QSize(602, 419) << QSize(0, 0);
+}
+
+void TestLayer::frameAroundTheClientArea()
+{
+    QFETCH(QSize, frameGeometry);
+    QFETCH(QSize, want);
+    QCOMPARE(frameAround(frameGeometry, QSize(600, 420)), want);
 }
 
 void TestLayer::badControlIndexEndsTheProgram_data()

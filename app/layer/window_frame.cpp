@@ -14,12 +14,19 @@ FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, QSize scre
                               (screen.height() - newOuter.height()) / 2.0)};
 }
 
+QSize frameAround(QSize frameSize, QSize client)
+{
+    const QSize frame = frameSize - client;
+    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
+}
+
 WindowFrame::WindowFrame(QWidget &window, Runtime &runtime) : window_(window), runtime_(runtime)
 {}
 
 QSize WindowFrame::shownFrame() const
 {
-    return window_.isVisible() ? window_.frameGeometry().size() - window_.size() : QSize(0, 0);
+    return window_.isVisible() ? frameAround(window_.frameGeometry().size(), window_.size())
+                               : QSize(0, 0);
 }
 
 QSize WindowFrame::outerSize() const

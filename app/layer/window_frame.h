@@ -21,6 +21,12 @@ struct FrameFit {
 // as it is even when negative (a screen smaller than the window).
 FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, QSize screen);
 
+// The frame around a client area, from the frame geometry's size: empty
+// while it is unknown. A native window just made reports a frame geometry
+// of 1 × 1 until the window manager has framed it: no frame is smaller than
+// what it frames.
+QSize frameAround(QSize frameSize, QSize client);
+
 class WindowFrame {
 public:
     WindowFrame(QWidget &window, Runtime &runtime);
