@@ -4,6 +4,8 @@
 
 #include "app/layer/picture_text.h"
 
+#include <array>
+
 namespace quilox {
 
 using defs::MenuButton;
@@ -35,19 +37,25 @@ void Menu::Form_MouseMove(std::int16_t, std::int16_t, float, float)
         Picture1[defs::index(b)].setVisible(true);
 }
 
-// The artwork numbers the entries 1 and 2.
-std::optional<ButtonRef> Menu::keyButton(int key)
+namespace {
+
+// The artwork numbers the entries 1 and 2; the arrows go round the entries.
+constexpr std::array MenuKeys{
+    KeyBinding{Qt::Key_1, KeyDoes::Press, defs::index(MenuButton::Character)},
+    KeyBinding{Qt::Key_2, KeyDoes::Press, defs::index(MenuButton::System)},
+    KeyBinding{Qt::Key_Escape, KeyDoes::Press, defs::index(MenuButton::Quit)},
+    KeyBinding{Qt::Key_Space, KeyDoes::PressFocused},
+    KeyBinding{Qt::Key_Right, KeyDoes::FocusNext},
+    KeyBinding{Qt::Key_Down, KeyDoes::FocusNext},
+    KeyBinding{Qt::Key_Left, KeyDoes::FocusPrevious},
+    KeyBinding{Qt::Key_Up, KeyDoes::FocusPrevious},
+};
+
+} // namespace
+
+std::span<const KeyBinding> Menu::keyBindings() const
 {
-    switch (key) {
-    case Qt::Key_1:
-        return ButtonRef{&Picture1, defs::index(MenuButton::Character)};
-    case Qt::Key_2:
-        return ButtonRef{&Picture1, defs::index(MenuButton::System)};
-    case Qt::Key_Escape:
-        return ButtonRef{&Picture1, defs::index(MenuButton::Quit)};
-    default:
-        return std::nullopt;
-    }
+    return MenuKeys;
 }
 
 namespace {

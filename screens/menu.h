@@ -19,8 +19,7 @@ protected:
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     ControlArray &buttonArray() override { return Picture1; }
     void click(std::int16_t Index) override;
-    std::optional<ButtonRef> keyButton(int key) override;
-    bool arrowsMoveFocus() const override { return true; }
+    std::span<const KeyBinding> keyBindings() const override;
 
 private:
     Navigation &navigation_;

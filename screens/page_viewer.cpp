@@ -138,24 +138,58 @@ void PageViewer::Form_MouseMove(std::int16_t, std::int16_t, float, float)
     ResetButtons();
 }
 
-std::optional<ButtonRef> PageViewer::keyButton(int key)
+namespace {
+
+enum class ViewerAction : std::int16_t { FirstPage, LastPage };
+
+constexpr KeyBinding pressing(int key, ViewerButton button)
 {
-    switch (key) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_PageDown:
-    case Qt::Key_Space:
-        return ButtonRef{&Picture2, defs::index(ViewerButton::Next)};
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_PageUp:
-    case Qt::Key_Backspace:
-        return ButtonRef{&Picture2, defs::index(ViewerButton::Back)};
-    case Qt::Key_Escape:
-        return ButtonRef{&Picture2, defs::index(ViewerButton::Menu)};
-    default:
-        return std::nullopt;
+    return {key, KeyDoes::Press, defs::index(button)};
+}
+
+// Space presses the button the focus ring shows on; without a ring it is Next.
+constexpr std::array ViewerKeys{
+    pressing(Qt::Key_Right, ViewerButton::Next),
+    pressing(Qt::Key_Down, ViewerButton::Next),
+    pressing(Qt::Key_PageDown, ViewerButton::Next),
+    KeyBinding{Qt::Key_Space, KeyDoes::PressFocused},
+    pressing(Qt::Key_Space, ViewerButton::Next),
+    pressing(Qt::Key_Left, ViewerButton::Back),
+    pressing(Qt::Key_Up, ViewerButton::Back),
+    pressing(Qt::Key_PageUp, ViewerButton::Back),
+    pressing(Qt::Key_Backspace, ViewerButton::Back),
+    pressing(Qt::Key_Escape, ViewerButton::Menu),
+    KeyBinding{Qt::Key_Home, KeyDoes::Act, std::int16_t(ViewerAction::FirstPage)},
+    KeyBinding{Qt::Key_End, KeyDoes::Act, std::int16_t(ViewerAction::LastPage)},
+};
+
+} // namespace
+
+std::span<const KeyBinding> PageViewer::keyBindings() const
+{
+    return ViewerKeys;
+}
+
+void PageViewer::keyAction(std::int16_t action)
+{
+    switch (static_cast<ViewerAction>(action)) {
+    case ViewerAction::FirstPage:
+        turnTo(FirstPage);
+        break;
+    case ViewerAction::LastPage:
+        turnTo(LastPage);
+        break;
     }
+}
+
+void PageViewer::turnTo(std::int16_t page)
+{
+    if (page == CurrentPage)
+        return;
+    const Effect effect = page < CurrentPage ? Effect::RevealFromLeft : Effect::RevealFromRight;
+    CurrentPage = page;
+    if (LoadPage(CurrentPage))
+        TurnPage(effect);
 }
 
 std::optional<ButtonRef> PageViewer::wheelButton(bool down)

@@ -33,7 +33,8 @@ protected:
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     ControlArray &buttonArray() override { return Picture2; }
     void click(std::int16_t Index) override;
-    std::optional<ButtonRef> keyButton(int key) override;
+    std::span<const KeyBinding> keyBindings() const override;
+    void keyAction(std::int16_t action) override;
     std::optional<ButtonRef> wheelButton(bool down) override;
     void surfaceRescaled() override;
 
@@ -43,6 +44,8 @@ private:
     bool LoadPage(const std::int16_t &page);
     bool TurnPage(Effect effect);
     void ResetButtons();
+    // Straight to a page, with the wipe of Back or Next.
+    void turnTo(std::int16_t page);
     void ShowTurnButtons();
     void describePage();
     bool copyStrip(int x, int width);

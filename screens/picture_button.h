@@ -30,6 +30,8 @@ protected:
     virtual ControlArray &buttonArray() = 0;
     virtual void click(std::int16_t Index) = 0;
 
+    ControlArray *keyButtonArray() final { return &buttonArray(); }
+
     void controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t Button,
                           std::int16_t Shift, float X, float Y) final;
     void controlMouseMove(ControlArray &array, std::int16_t Index, std::int16_t Button,

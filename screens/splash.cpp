@@ -2,11 +2,25 @@
 
 #include "app/layer/picture_text.h"
 
+#include <array>
+
 namespace quilox {
 
 namespace {
+
 constexpr std::int16_t Skip = 99;
-}
+
+enum class SplashAction : std::int16_t { Skip };
+
+// Beyond the mouse: these keys skip the splash as a click does.
+constexpr std::array SplashKeys{
+    KeyBinding{Qt::Key_Return, KeyDoes::Act, std::int16_t(SplashAction::Skip)},
+    KeyBinding{Qt::Key_Enter, KeyDoes::Act, std::int16_t(SplashAction::Skip)},
+    KeyBinding{Qt::Key_Space, KeyDoes::Act, std::int16_t(SplashAction::Skip)},
+    KeyBinding{Qt::Key_Escape, KeyDoes::Act, std::int16_t(SplashAction::Skip)},
+};
+
+} // namespace
 
 Splash::Splash(Runtime &runtime) : Form(runtime, defs::SplashScreen), Timer1(*this)
 {
@@ -38,6 +52,17 @@ void Splash::Timer1_Timer()
 void Splash::Form_Click()
 {
     SkipFlag = Skip;
+}
+
+std::span<const KeyBinding> Splash::keyBindings() const
+{
+    return SplashKeys;
+}
+
+void Splash::keyAction(std::int16_t action)
+{
+    if (static_cast<SplashAction>(action) == SplashAction::Skip)
+        Form_Click();
 }
 
 } // namespace quilox

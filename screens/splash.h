@@ -23,6 +23,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_Click() override;
+    std::span<const KeyBinding> keyBindings() const override;
+    void keyAction(std::int16_t action) override;
 
 private:
     void Timer1_Timer();

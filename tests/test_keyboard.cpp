@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <memory>
 
 using namespace quilox;
 using namespace quilox::test;
@@ -131,7 +134,110 @@ std::optional<std::int16_t> focusIndex(Form &form)
     return f ? std::optional<std::int16_t>(f->index) : std::nullopt;
 }
 
+// A key event as the X server and Qt's xcb plugin deliver it: with the key's
+// scan code and the server's time stamp.
+QKeyEvent *keyEvent(QEvent::Type type, int key, quint32 scan, ulong time, bool autoRepeat = false,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    auto *event = new QKeyEvent(type, key, modifiers, scan, 0, 0, QString(), autoRepeat);
+    event->setTimestamp(time);
+    return event;
+}
+
+void sendKey(QWidget &to, QEvent::Type type, int key, quint32 scan, ulong time,
+             bool autoRepeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const std::unique_ptr<QKeyEvent> event(keyEvent(type, key, scan, time, autoRepeat, modifiers));
+    QApplication::sendEvent(&to, event.get());
+}
+
+// The window that has the keyboard: the open question, else the screen in
+// front.
+QWidget &keyboardWindow(Program &p)
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != &p.Form0.window())
+        return modal->focusWidget() ? *modal->focusWidget() : *modal;
+    for (Form *f : std::initializer_list<Form *>{&p.Form0, &p.Form2, &p.Form3, &p.Form1})
+        if (f->isLoaded() && !f->isUnloading() && f->isVisible())
+            return f->window();
+    return p.Form1.window();
+}
+
+// A key held down, as X repeats it: every period a release and a press with
+// one time stamp, marked as repeats, except that Qt now and then misses a
+// pair and reports it as a plain release and a fresh press (one in
+// MissedEvery here, far more often than in life). Each goes to the window
+// that has the keyboard at that moment, through the event queue, so that the
+// repeats go on while a window opened by one of them runs its own loop.
+class HeldKey {
+public:
+    static constexpr int PeriodMs = 5;
+    static constexpr int MissedEvery = 4;
+
+    HeldKey(Program &p, int key, quint32 scan) : p_(p), key_(key), scan_(scan)
+    {
+        timer_.setInterval(PeriodMs);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { repeatOnce(); });
+    }
+    void press()
+    {
+        post(QEvent::KeyPress, time_ += 40, false);
+        timer_.start();
+    }
+    void release()
+    {
+        timer_.stop();
+        post(QEvent::KeyRelease, time_ += 40, false);
+    }
+    int repeats() const { return repeats_; }
+    // Runs on every repeat that finds a question open, before it is sent.
+    std::function<void(QMessageBox &)> onQuestion;
+
+private:
+    void repeatOnce()
+    {
+        const bool missed = ++repeats_ % MissedEvery == 0;
+        time_ += 40;
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            box && onQuestion)
+            onQuestion(*box);
+        post(QEvent::KeyRelease, time_, !missed);
+        post(QEvent::KeyPress, time_, !missed);
+    }
+    void post(QEvent::Type type, ulong time, bool autoRepeat)
+    {
+        QApplication::postEvent(&keyboardWindow(p_), keyEvent(type, key_, scan_, time, autoRepeat));
+    }
+
+    Program &p_;
+    int key_;
+    quint32 scan_;
+    ulong time_ = 1000;
+    int repeats_ = 0;
+    QTimer timer_;
+};
+
+// X's scan codes of the keys the tests hold.
+constexpr quint32 ScanEscape = 9;
+constexpr quint32 ScanOne = 10;
+constexpr quint32 ScanTwo = 11;
+constexpr quint32 ScanA = 38;
+constexpr quint32 ScanShift = 50;
+constexpr quint32 ScanSpace = 65;
+constexpr quint32 ScanNumLock = 77;
+constexpr quint32 ScanKeypadOne = 87;
+constexpr quint32 ScanRight = 114;
+
 } // namespace
+
+// One step of a key sequence: a key going down or up, as the platform names it.
+struct KeyStep {
+    bool down = true;
+    int key = 0;
+    quint32 scan = 0;
+    Qt::KeyboardModifiers modifiers;
+};
+Q_DECLARE_METATYPE(QList<KeyStep>)
 
 class TestKeyboard : public QObject {
     Q_OBJECT
@@ -146,6 +252,15 @@ private slots:
     void heldKeyRepeatsAreDroppedDuringAWipe_data();
     void heldKeyRepeatsAreDroppedDuringAWipe();
     void repeatsDoNotCrossAHandOver();
+    void heldKeyStaysInItsWindow_data();
+    void heldKeyStaysInItsWindow();
+    void aQuestionTakesNoKeyHeldBeforeIt();
+    void releaseEndsItsOwnPress_data();
+    void releaseEndsItsOwnPress();
+    void splashKeys_data();
+    void splashKeys();
+    void homeAndEndWipeLikeBackAndNext_data();
+    void homeAndEndWipeLikeBackAndNext();
     void questionHasTheKeyboard();
     void wheelNotches_data();
     void wheelNotches();
@@ -169,8 +284,7 @@ void TestKeyboard::keyActsAsAClick_data()
 
     const QList<int> forward{Qt::Key_Right, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Space};
     const QList<int> backward{Qt::Key_Left, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Backspace};
-    const QList<int> inert{Qt::Key_Return, Qt::Key_Home, Qt::Key_End, Qt::Key_1,
-                           Qt::Key_2,      Qt::Key_Tab,  Qt::Key_A};
+    const QList<int> inert{Qt::Key_Return, Qt::Key_1, Qt::Key_2, Qt::Key_Tab, Qt::Key_A};
     const auto name = [](int k) { return QKeySequence(k).toString(); };
 
     for (int k :
@@ -190,6 +304,8 @@ void TestKeyboard::keyActsAsAClick_data()
         for (int k : inert)
             QTest::addRow("page %d, %s", n, qPrintable(name(k)))
                 << n << k << QStringLiteral("character page %1").arg(n) << 0;
+        QTest::addRow("page %d, Home", n) << n << int(Qt::Key_Home) << "character page 1" << 0;
+        QTest::addRow("page %d, End", n) << n << int(Qt::Key_End) << "character page 4" << 0;
         QTest::addRow("page %d, Esc", n) << n << int(Qt::Key_Escape) << "menu" << 0;
     }
     // Keys with Ctrl, Alt or Meta are the desktop's shortcuts, never a button.
@@ -281,6 +397,8 @@ void TestKeyboard::keysDoNothingWhileBusy_data()
 {
     QTest::addColumn<QString>("moment");
     QTest::newRow("mid-wipe") << "wipe";
+    QTest::newRow("mid-wipe of a click") << "clicked wipe";
+    QTest::newRow("page loading for a click") << "clicked load";
     QTest::newRow("last strip of the wipe") << "last strip";
     QTest::newRow("menu handing over, viewer loading") << "hand-over";
 }
@@ -292,12 +410,13 @@ void TestKeyboard::keysDoNothingWhileBusy()
     QuestionAnswerer no(QMessageBox::No);
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goToPage(viewer, 2);
-    const QList<int> keys{Qt::Key_Right,    Qt::Key_Left,     Qt::Key_Space, Qt::Key_Escape,
-                          Qt::Key_Return,   Qt::Key_Tab,      Qt::Key_1,     Qt::Key_2,
-                          Qt::Key_PageDown, Qt::Key_Backspace};
+    const QList<int> keys{Qt::Key_Right,  Qt::Key_Left, Qt::Key_Space,    Qt::Key_Escape,
+                          Qt::Key_Return, Qt::Key_Tab,  Qt::Key_1,        Qt::Key_2,
+                          Qt::Key_Home,   Qt::Key_End,  Qt::Key_PageDown, Qt::Key_Backspace};
     int yields = 0;
     bool sent = false;
-    const int at = moment == "wipe" ? 20 : moment == "last strip" ? 77 : 1;
+    // The yields of a turn: two while its page loads, then one per strip.
+    const int at = moment.endsWith("wipe") ? 20 : moment == "last strip" ? 77 : 1;
     p.runtime.setYieldObserver([&] {
         if (sent || ++yields < at)
             return;
@@ -323,6 +442,8 @@ void TestKeyboard::keysDoNothingWhileBusy()
             }
         });
         type(p.Form1, Qt::Key_1);
+    } else if (moment.startsWith("clicked")) {
+        click(viewer, on(ViewerButton::Next));
     } else {
         type(viewer, Qt::Key_Right);
     }
@@ -401,6 +522,261 @@ void TestKeyboard::repeatsDoNotCrossAHandOver()
     QCOMPARE(where(p), "menu");
     type(p.Form1, Qt::Key_Escape);
     QCOMPARE(no.answered(), 1);
+}
+
+void TestKeyboard::heldKeyStaysInItsWindow_data()
+{
+    QTest::addColumn<int>("startPage"); // -1: the splash, 0: the menu
+    QTest::addColumn<bool>("tabFirst");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<uint>("scan");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("menu: Tab, then Space held into the section")
+        << 0 << true << int(Qt::Key_Space) << uint(ScanSpace) << "character page 1";
+    QTest::newRow("page 2: Escape held into the menu")
+        << 2 << false << int(Qt::Key_Escape) << uint(ScanEscape) << "menu";
+    QTest::newRow("splash: Escape held into the menu")
+        << -1 << false << int(Qt::Key_Escape) << uint(ScanEscape) << "menu";
+    QTest::newRow("menu: 2 held into the section")
+        << 0 << false << int(Qt::Key_2) << uint(ScanTwo) << "system page 1";
+    // Within its own window a held key goes on acting, missed pairs or not.
+    QTest::newRow("page 1: Right held to the last page")
+        << 1 << false << int(Qt::Key_Right) << uint(ScanRight) << "character page 4";
+}
+
+// A held key acts only in the window where it went down: once that window is
+// gone, its repeats, including those Qt reports as fresh presses, do nothing.
+void TestKeyboard::heldKeyStaysInItsWindow()
+{
+    QFETCH(int, startPage);
+    QFETCH(bool, tabFirst);
+    QFETCH(int, key);
+    QFETCH(uint, scan);
+    QFETCH(QString, after);
+    Program p;
+    QuestionAnswerer no(QMessageBox::No);
+    no.setRepeat(true);
+    HeldKey held(p, key, scan);
+    constexpr int RepeatsAfterwards = 40;
+    int settledAt = -1;
+    const auto settled = [&] {
+        if (settledAt < 0 && where(p) == after && !p.Form0.isLoaded() &&
+            p.runtime.screenMousePointer() == MousePointer::Default)
+            settledAt = held.repeats();
+        return settledAt >= 0 && held.repeats() >= settledAt + RepeatsAfterwards;
+    };
+    if (startPage < 0) {
+        QTimer::singleShot(0, &p.Form0.window(), [&] { held.press(); });
+        p.Main();
+    } else {
+        Form &form = showScreen(p, startPage);
+        if (tabFirst)
+            type(form, Qt::Key_Tab);
+        held.press();
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(settled(), qPrintable(where(p)), 20000);
+    held.release();
+    QCoreApplication::processEvents();
+    QCOMPARE(where(p), after);
+    QCOMPARE(no.answered(), 0);
+    if (p.Form2.isVisible())
+        QVERIFY(p.Form2.hDC().image() == page(defs::Section::Character, p.Form2.currentPage()));
+}
+
+// Escape held on the menu asks once: its repeats neither answer the question
+// nor, once it is answered, ask it again.
+void TestKeyboard::aQuestionTakesNoKeyHeldBeforeIt()
+{
+    Program p;
+    p.Form1.Show();
+    HeldKey held(p, Qt::Key_Escape, ScanEscape);
+    int questions = 0;
+    int repeatsIntoTheQuestion = 0;
+    bool answeredByUs = false;
+    held.onQuestion = [&](QMessageBox &box) {
+        // A box asked again may stand where the last one stood in memory.
+        if (!box.property("seen").toBool()) {
+            box.setProperty("seen", true);
+            ++questions;
+            repeatsIntoTheQuestion = 0;
+        }
+        if (++repeatsIntoTheQuestion == 20) {
+            answeredByUs = box.isVisible();
+            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+        }
+    };
+    held.press();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        questions == 1 && !QApplication::activeModalWidget() && held.repeats() > 100, 20000);
+    held.release();
+    QCoreApplication::processEvents();
+    QCOMPARE(questions, 1);
+    QVERIFY(answeredByUs);
+    QCOMPARE(where(p), "menu");
+    // A fresh press asks again.
+    QuestionAnswerer no(QMessageBox::No);
+    type(p.Form1, Qt::Key_Escape);
+    QCOMPARE(no.answered(), 1);
+}
+
+void TestKeyboard::releaseEndsItsOwnPress_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QList<KeyStep>>("steps");
+    QTest::addColumn<int>("heldAfterStep"); // the button still down after this step
+    QTest::addColumn<QString>("after");
+    const auto shift = Qt::ShiftModifier;
+    const auto keypad = Qt::KeypadModifier;
+    // With Shift down, the release of 1 comes as "!".
+    QTest::newRow("menu: 1, Shift down, 1 up, Shift up")
+        << 0
+        << QList<KeyStep>{{true, Qt::Key_1, ScanOne, {}},
+                          {true, Qt::Key_Shift, ScanShift, shift},
+                          {false, Qt::Key_Exclam, ScanOne, shift},
+                          {false, Qt::Key_Shift, ScanShift, {}}}
+        << 1 << "character page 1";
+    // NumLock turned off while keypad 1 is held: its release comes as End.
+    QTest::newRow("menu: keypad 1, NumLock, keypad 1 up")
+        << 0
+        << QList<KeyStep>{{true, Qt::Key_1, ScanKeypadOne, keypad},
+                          {true, Qt::Key_NumLock, ScanNumLock, {}},
+                          {false, Qt::Key_NumLock, ScanNumLock, {}},
+                          {false, Qt::Key_End, ScanKeypadOne, keypad}}
+        << 2 << "character page 1";
+    QTest::newRow("menu: 2 held, A pressed and released")
+        << 0
+        << QList<KeyStep>{{true, Qt::Key_2, ScanTwo, {}},
+                          {true, Qt::Key_A, ScanA, {}},
+                          {false, Qt::Key_A, ScanA, {}},
+                          {false, Qt::Key_2, ScanTwo, {}}}
+        << 2 << "system page 1";
+    QTest::newRow("page 2: Right held, Shift pressed and released")
+        << 2
+        << QList<KeyStep>{{true, Qt::Key_Right, ScanRight, {}},
+                          {true, Qt::Key_Shift, ScanShift, shift},
+                          {false, Qt::Key_Shift, ScanShift, {}},
+                          {false, Qt::Key_Right, ScanRight, {}}}
+        << 2 << "character page 3";
+}
+
+// The release of the key that pressed a button clicks it, whatever symbol
+// the modifiers made of it meanwhile; no other key's release touches it.
+void TestKeyboard::releaseEndsItsOwnPress()
+{
+    QFETCH(int, startPage);
+    QFETCH(QList<KeyStep>, steps);
+    QFETCH(int, heldAfterStep);
+    QFETCH(QString, after);
+    Program p;
+    Form &form = showScreen(p, startPage);
+    const QString before = where(p);
+    ulong time = 1000;
+    for (int i = 0; i < steps.size(); ++i) {
+        const KeyStep &step = steps[i];
+        sendKey(form.window(), step.down ? QEvent::KeyPress : QEvent::KeyRelease, step.key,
+                step.scan, time += 40, false, step.modifiers);
+        if (i <= heldAfterStep && i > 0) {
+            QVERIFY2(form.keyboard().held().has_value(), qPrintable(QString::number(i)));
+            QVERIFY(!form.keyboard().held()->control().visible());
+            QCOMPARE(where(p), before);
+        }
+    }
+    QCOMPARE(where(p), after);
+    // Nothing is left held: the keys work on.
+    Form &now = *(p.Form1.isVisible()   ? static_cast<Form *>(&p.Form1)
+                  : p.Form2.isVisible() ? static_cast<Form *>(&p.Form2)
+                                        : static_cast<Form *>(&p.Form3));
+    QVERIFY(!now.keyboard().held());
+    if (&now == &p.Form1) {
+        type(now, Qt::Key_2);
+        QCOMPARE(where(p), "system page 1");
+    } else {
+        type(now, Qt::Key_Escape);
+        QCOMPARE(where(p), "menu");
+    }
+}
+
+void TestKeyboard::splashKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("skips");
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Right") << int(Qt::Key_Right) << false;
+    QTest::newRow("A") << int(Qt::Key_A) << false;
+    QTest::newRow("1") << int(Qt::Key_1) << false;
+}
+
+// The keys skip the splash as a click does: on the timer's next tick.
+void TestKeyboard::splashKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, skips);
+    Program p;
+    QTimer::singleShot(0, &p.Form0.window(), [&] {
+        p.Form0.Timer1.tick();
+        type(p.Form0, key);
+        QVERIFY(p.Form0.isLoaded());
+        p.Form0.Timer1.tick();
+        QCOMPARE(p.Form0.isLoaded(), !skips);
+        if (p.Form0.isLoaded()) {
+            QCOMPARE(p.Form0.countdown(), Splash::TicksBeforeClose - 2);
+            closeBox(p.Form0);
+        }
+    });
+    p.Main();
+    QCOMPARE(where(p), "menu");
+}
+
+void TestKeyboard::homeAndEndWipeLikeBackAndNext_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("fromLeft");
+    QTest::newRow("page 3, Home") << 3 << int(Qt::Key_Home) << 1 << true;
+    QTest::newRow("page 4, Home") << 4 << int(Qt::Key_Home) << 1 << true;
+    QTest::newRow("page 2, End") << 2 << int(Qt::Key_End) << 4 << false;
+    QTest::newRow("page 1, End") << 1 << int(Qt::Key_End) << 4 << false;
+}
+
+void TestKeyboard::homeAndEndWipeLikeBackAndNext()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    QFETCH(bool, fromLeft);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::System);
+    goToPage(viewer, from);
+    const QImage oldPage = page(defs::Section::System, from);
+    const QImage newPage = page(defs::Section::System, to);
+    const int strip = PageViewer::StripWidthPx;
+    const QRect first(fromLeft ? 0 : defs::ClientWidthPx - strip, 0, strip, defs::ClientHeightPx);
+    const QRect last(fromLeft ? defs::ClientWidthPx - strip : 0, 0, strip, defs::ClientHeightPx);
+    bool sawFirstStrip = false;
+    int strips = 0;
+    p.runtime.setYieldObserver([&] {
+        if (viewer.Picture2[0].enabled())
+            return;
+        const QImage shown = viewer.hDC().image();
+        if (++strips == 1)
+            sawFirstStrip =
+                shown.copy(first) == newPage.copy(first) && shown.copy(last) == oldPage.copy(last);
+        // A second turn cannot start inside this one, by any key.
+        for (int k : {Qt::Key_Home, Qt::Key_End, Qt::Key_Right, Qt::Key_Left})
+            type(viewer, k);
+    });
+    type(viewer, key);
+    p.runtime.setYieldObserver({});
+    QVERIFY(sawFirstStrip);
+    QCOMPARE(strips, defs::ClientWidthPx / strip);
+    QCOMPARE(viewer.currentPage(), to);
+    QVERIFY(viewer.hDC().image() == newPage);
+    QCOMPARE(viewer.Picture2[defs::index(ViewerButton::Back)].visible(), to != 1);
+    QCOMPARE(viewer.Picture2[defs::index(ViewerButton::Next)].visible(), to != 4);
 }
 
 void TestKeyboard::questionHasTheKeyboard()

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -68,8 +69,10 @@ enum class Kind {
     ViewerToMenu,
     AnsweredYes,
     AnsweredNo,
+    HeldIntoAnotherWindow,
+    HeldThroughAWipe,
 };
-constexpr int KindCount = static_cast<int>(Kind::AnsweredNo) + 1;
+constexpr int KindCount = static_cast<int>(Kind::HeldThroughAWipe) + 1;
 struct KindInfo {
     const char *name;
     long floor; // per run with the default sizes
@@ -88,6 +91,8 @@ constexpr std::array<KindInfo, KindCount> Kinds{{
     {"hand-overs from a viewer to the menu", 500},
     {"questions answered Yes", 50},
     {"questions answered No", 2000},
+    {"held keys repeating on after their window went", 400},
+    {"key repeats sent into a wipe", 400},
 }};
 
 std::ostream &operator<<(std::ostream &os, Screen s)
@@ -289,6 +294,101 @@ void modelCloseBox(Model &m, bool yes)
     }
 }
 
+// The keys the monkey holds, as X names them: symbol and scan code.
+enum class HeldKeyName { Right, Left, Space, Escape, Home, End, Return, One, Two };
+struct KeyName {
+    int key;
+    quint32 scan;
+    const char *name;
+};
+constexpr std::array<KeyName, 9> HeldKeyNames{{{Qt::Key_Right, 114, "Right"},
+                                               {Qt::Key_Left, 113, "Left"},
+                                               {Qt::Key_Space, 65, "Space"},
+                                               {Qt::Key_Escape, 9, "Escape"},
+                                               {Qt::Key_Home, 110, "Home"},
+                                               {Qt::Key_End, 115, "End"},
+                                               {Qt::Key_Return, 36, "Return"},
+                                               {Qt::Key_1, 10, "1"},
+                                               {Qt::Key_2, 11, "2"}}};
+
+const KeyName &keyName(HeldKeyName k)
+{
+    return HeldKeyNames[static_cast<std::size_t>(k)];
+}
+
+// The button a key presses on a screen with no focus ring, or -1.
+int keyButton(Screen s, HeldKeyName k)
+{
+    if (s == Screen::Menu) {
+        switch (k) {
+        case HeldKeyName::One:
+            return 0;
+        case HeldKeyName::Two:
+            return 1;
+        case HeldKeyName::Escape:
+            return MenuQuit;
+        default:
+            return -1;
+        }
+    }
+    switch (k) {
+    case HeldKeyName::Right:
+    case HeldKeyName::Space:
+        return ViewerNext;
+    case HeldKeyName::Left:
+        return ViewerBack;
+    case HeldKeyName::Escape:
+        return ViewerMenu;
+    default:
+        return -1;
+    }
+}
+
+// A key held for a number of repeats. It acts only in the load of the window
+// where it went down: each press holds its button, each release clicks it;
+// Home and End go to their page as the key goes down. Once its window has
+// gone, or a question was asked, nothing it sends acts.
+void modelHeldKey(Model &m, HeldKeyName k, int repeats, bool yes)
+{
+    const Screen owner = m.screen;
+    bool ownerGone = false;
+    int holding = -1;
+    const auto press = [&] {
+        if (ownerGone)
+            return;
+        if (isViewer(m.screen) && (k == HeldKeyName::Home || k == HeldKeyName::End)) {
+            const int page = k == HeldKeyName::Home ? PageViewer::FirstPage : PageViewer::LastPage;
+            if (page != m.page)
+                turnTo(m, page);
+            return;
+        }
+        const int button = keyButton(m.screen, k);
+        if (button >= 0 && m.raised[button]) {
+            holding = button;
+            m.raised[button] = false;
+        }
+    };
+    const auto release = [&] {
+        if (holding < 0)
+            return;
+        const int button = std::exchange(holding, -1);
+        m.raised[button] = true;
+        const int questions = m.questions;
+        modelClick(m, button, yes);
+        ownerGone = m.screen != owner || m.questions != questions;
+    };
+    press();
+    for (int i = 0; i < repeats; ++i) {
+        if (ownerGone && m.screen != Screen::Ended) {
+            m.count(Kind::HeldIntoAnotherWindow);
+            break;
+        }
+        release();
+        press();
+    }
+    release();
+}
+
 // The pages as the window must show them: rows 0 to 419 of each picture.
 struct Pages {
     std::array<std::array<QImage, defs::PagesPerSection>, 2> images;
@@ -321,7 +421,8 @@ struct Sut {
     Tally &tally;
     std::unique_ptr<Program> program;
     test::QuestionAnswerer answerer{QMessageBox::No};
-    int answered = 0; // questions answered before this run
+    int answered = 0;  // questions answered before this run
+    ulong keyTime = 0; // the time stamp of the last key event, in ms
 
     Sut(const Pages &pages, Tally &tally) : pages(pages), tally(tally)
     {
@@ -365,6 +466,14 @@ struct Sut {
         }
     }
     PageViewer &viewer(Screen s) { return s == Screen::System ? program->Form3 : program->Form2; }
+    // The screen in front, which has the keyboard.
+    QWidget &keyboardWindow()
+    {
+        for (Form *f : std::initializer_list<Form *>{&program->Form2, &program->Form3})
+            if (f->isLoaded() && !f->isUnloading())
+                return f->window();
+        return program->Form1.window();
+    }
 
     void press(Form &f, QPoint p, Qt::MouseButton b)
     {
@@ -788,6 +897,76 @@ struct HandOverWithInput : Command {
     }
 };
 
+// A key held down, as X repeats it (a release and a press with one time
+// stamp, marked as repeats, except for the pairs Qt misses), with more
+// repeats sent from inside each wipe it starts. Always to the window that
+// has the keyboard.
+struct HoldKey : Command {
+    HeldKeyName key;
+    int repeats = *rc::gen::inRange(0, 9);
+    unsigned missed = *rc::gen::inRange(0u, 1u << 9);
+    bool intoWipes = *rc::gen::arbitrary<bool>();
+    bool yes = *genAnswer();
+
+    explicit HoldKey(const Model &m)
+        : key(m.screen == Screen::Menu
+                  ? *rc::gen::element(HeldKeyName::One, HeldKeyName::Two, HeldKeyName::Escape,
+                                      HeldKeyName::Escape, HeldKeyName::End)
+                  : *rc::gen::element(HeldKeyName::Right, HeldKeyName::Left, HeldKeyName::Space,
+                                      HeldKeyName::Escape, HeldKeyName::Home, HeldKeyName::End,
+                                      HeldKeyName::Return, HeldKeyName::One))
+    {}
+    void checkPreconditions(const Model &m) const override
+    {
+        preRunning(m);
+        RC_PRE(m.held == Qt::NoButton && m.hold == Hold::None);
+    }
+    void apply(Model &m) const override { modelHeldKey(m, key, repeats, yes); }
+    void run(const Model &m, Sut &sut) const override
+    {
+        Program &p = *sut.program;
+        const KeyName &k = keyName(key);
+        sut.answerer.setAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+        const auto send = [&](QEvent::Type type, bool autoRepeat) {
+            ++sut.tally.events;
+            QKeyEvent event(type, k.key, Qt::NoModifier, k.scan, 0, 0, QString(), autoRepeat);
+            event.setTimestamp(sut.keyTime);
+            QApplication::sendEvent(&sut.keyboardWindow(), &event);
+        };
+        int intoThisWipe = 0;
+        p.runtime.setYieldObserver([&] {
+            const bool wiping = (p.Form2.isLoaded() && !p.Form2.Picture2[0].enabled()) ||
+                                (p.Form3.isLoaded() && !p.Form3.Picture2[0].enabled());
+            if (!intoWipes || !wiping || ++intoThisWipe > 3)
+                return;
+            ++sut.tally.kinds[static_cast<int>(Kind::HeldThroughAWipe)];
+            sut.keyTime += 40;
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        });
+        sut.keyTime += 1000;
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < repeats && !p.runtime.ended(); ++i) {
+            const bool plain = (missed >> i) & 1u;
+            sut.keyTime += 40;
+            intoThisWipe = 0;
+            send(QEvent::KeyRelease, !plain);
+            send(QEvent::KeyPress, !plain);
+        }
+        sut.keyTime += 40;
+        if (!p.runtime.ended())
+            send(QEvent::KeyRelease, false);
+        p.runtime.setYieldObserver({});
+        verify(m, nextState(m), sut);
+    }
+    void show(std::ostream &os) const override
+    {
+        os << "hold " << keyName(key).name << " for " << repeats << " repeats (missed pairs 0x"
+           << std::hex << missed << std::dec << (intoWipes ? ", more into the wipes" : "")
+           << "), answering " << answerName(yes);
+    }
+};
+
 // After a Yes the program has ended; the next run is a new program.
 struct Restart : Command {
     // A click closes the splash only on its next tick; mostly its close box.
@@ -857,9 +1036,10 @@ int main(int argc, char **argv)
         Sut sut(pages, tally);
         rc::state::check(
             Model(), sut,
-            rc::state::gen::execOneOfWithArgs<
-                Press, Press, Move, Move, Release, Release, CloseBox, TurnWithInput, TurnWithInput,
-                TurnWithInput, BoundTurn, BoundTurn, BoundTurn, HandOverWithInput, Restart>());
+            rc::state::gen::execOneOfWithArgs<Press, Press, Move, Move, Release, Release, CloseBox,
+                                              TurnWithInput, TurnWithInput, TurnWithInput,
+                                              BoundTurn, BoundTurn, BoundTurn, HandOverWithInput,
+                                              HoldKey, HoldKey, Restart>());
     });
     std::cout << "events: " << tally.events << ", program runs: " << tally.runs
               << ", visits of the menu: " << tally.visits[0] << ", of Form2: " << tally.visits[1]

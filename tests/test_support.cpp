@@ -183,7 +183,7 @@ void goToPage(PageViewer &viewer, int n)
 
 QString where(Program &p)
 {
-    if (p.runtime.finished())
+    if (p.runtime.ended())
         return QStringLiteral("ended");
     QStringList shown;
     if (p.Form1.isVisible())
@@ -192,6 +192,10 @@ QString where(Program &p)
         shown << QStringLiteral("character page %1").arg(p.Form2.currentPage());
     if (p.Form3.isVisible())
         shown << QStringLiteral("system page %1").arg(p.Form3.currentPage());
+    // Main run on its own, as tests do, leaves the program "finished" once the
+    // splash is gone although the menu follows.
+    if (shown.isEmpty() && p.runtime.finished())
+        return QStringLiteral("ended");
     return shown.join(u'+');
 }
 

@@ -97,6 +97,14 @@ bool Form::acceptsInput() const
     return loaded_ && !loading_ && !unloading_ && !runtime_.ended();
 }
 
+bool Form::takesKeys() const
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return acceptsInput() && (!modal || modal == window_.get()) && acting_ == 0 &&
+           pointer_ != MousePointer::Hourglass &&
+           runtime_.screenMousePointer() != MousePointer::Hourglass;
+}
+
 void Form::load()
 {
     loaded_ = true;
@@ -107,6 +115,7 @@ void Form::load()
         for (PictureControl &control : *array)
             control.loadState();
     pointer_ = MousePointer::Default;
+    acting_ = 0;
     keyboard_.reset();
     const auto generation = generation_;
     Form_Load();
@@ -133,6 +142,7 @@ void Form::finishUnload()
     loaded_ = false;
     loading_ = false;
     unloading_ = false;
+    acting_ = 0;
     ++generation_;
     runtime_.wakeLoops();
 }
@@ -201,19 +211,52 @@ void Form::setPictureText(const QString &name, const QString &description)
 
 void Form::keyPress(const QKeyEvent &event)
 {
-    // An open question has the keyboard, whoever sends the keys.
-    const QWidget *modal = QApplication::activeModalWidget();
-    if (acceptsInput() && (!modal || modal == window_.get()))
-        keyboard_.keyPress(event.key(), event.modifiers().testFlag(Qt::ShiftModifier),
-                           event.isAutoRepeat());
+    const quint32 physical = HeldKeys::physicalKey(event);
+    HeldKeys &held = runtime_.heldKeys();
+    const HeldKeys::Owner self{this, generation_};
+    held.press(physical, event.timestamp(), event.isAutoRepeat(), self);
+    // A key counts only where it went down: held on a viewer, Escape must
+    // not go on to ask the menu's question.
+    if (!held.ownedBy(physical, self) || !takesKeys())
+        return;
+    const bool backwards = event.key() == Qt::Key_Tab && event.modifiers() & Qt::ShiftModifier;
+    keyboard_.keyPress(backwards ? int(Qt::Key_Backtab) : event.key(), physical);
 }
 
 void Form::keyRelease(const QKeyEvent &event)
 {
+    const quint32 physical = HeldKeys::physicalKey(event);
+    runtime_.heldKeys().release(physical, event.timestamp(), event.isAutoRepeat());
     if (acceptsInput())
-        keyboard_.keyRelease(event.key());
+        keyboard_.keyRelease(physical);
     else
         keyboard_.forget();
+}
+
+std::optional<ButtonRef> Form::keyButton(std::int16_t index)
+{
+    ControlArray *array = keyButtonArray();
+    if (!array || index < 0 || index >= array->count())
+        return std::nullopt;
+    return ButtonRef{array, index};
+}
+
+void Form::controlUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
+{
+    const auto generation = generation_;
+    ++acting_;
+    controlMouseUp(*control.array, control.index, Button, Shift, X, Y);
+    if (generation == generation_)
+        --acting_;
+}
+
+void Form::runKeyAction(std::int16_t action)
+{
+    const auto generation = generation_;
+    ++acting_;
+    keyAction(action);
+    if (generation == generation_)
+        --acting_;
 }
 
 void Form::wheel(const QWheelEvent &event)

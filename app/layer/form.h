@@ -9,6 +9,7 @@
 
 #include "app/layer/control_array.h"
 #include "app/layer/form_canvas.h"
+#include "app/layer/key_binding.h"
 #include "app/layer/keyboard.h"
 #include "app/layer/mouse.h"
 #include "app/layer/mouse_input.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -86,6 +88,10 @@ public:
 
     // Whether the form takes mouse input now: loaded, not loading or leaving.
     bool acceptsInput() const;
+    // Whether keys and wheel notches act on the form now: it takes mouse
+    // input, no question is open over it, no action of its is running (a
+    // page turn), and no window is being handed over.
+    bool takesKeys() const;
 
     // The form's control arrays, in the order they lie on top of each other.
     const std::vector<ControlArray *> &controlArrays() const { return arrays_; }
@@ -130,19 +136,17 @@ protected:
     {
         (void)array, (void)Index, (void)Button, (void)Shift, (void)X, (void)Y;
     }
-    // The button a key (a Qt::Key) or a notch of the wheel stands for here.
-    virtual std::optional<ButtonRef> keyButton(int key)
-    {
-        (void)key;
-        return std::nullopt;
-    }
+    // The form's key table, tried before the common rows (Keyboard), the
+    // array its rows' buttons are in, and its key actions.
+    virtual std::span<const KeyBinding> keyBindings() const { return {}; }
+    virtual ControlArray *keyButtonArray() { return nullptr; }
+    virtual void keyAction(std::int16_t action) { (void)action; }
+    // The button a notch of the wheel stands for here.
     virtual std::optional<ButtonRef> wheelButton(bool down)
     {
         (void)down;
         return std::nullopt;
     }
-    // Whether the arrow keys move the focus, where they name no button.
-    virtual bool arrowsMoveFocus() const { return false; }
     // The window went to a screen of another scale: the persistent surface was
     // made afresh, blank, at the new scale, and the form draws what it showed.
     // It must not yield or repaint.
@@ -169,6 +173,11 @@ private:
     void addTimer(Timer *timer) { timers_.push_back(timer); }
     void invalidate(const QRect &rect);
     void controlDisabled(const PictureControl &control) { mouse_.controlDisabled(control); }
+    std::optional<ButtonRef> keyButton(std::int16_t index);
+    // A release on a control, and a key's action: both may run an action
+    // that yields, and are counted while they run.
+    void controlUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void runKeyAction(std::int16_t action);
 
     void paint(QPainter &painter, const QRect &rect);
     void keyPress(const QKeyEvent &event);
@@ -193,6 +202,8 @@ private:
     bool loading_ = false;
     bool unloading_ = false;
     std::uint64_t generation_ = 0;
+    int acting_ = 0; // actions of this load running
+
     MousePointer pointer_ = MousePointer::Default;
     QString pictureName_;
     QString pictureDescription_;

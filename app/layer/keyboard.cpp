@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace quilox {
 
@@ -27,10 +28,22 @@ bool readsBefore(const QRect &a, const QRect &b)
     return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
 }
 
+constexpr std::array CommonBindings{
+    KeyBinding{Qt::Key_Tab, KeyDoes::FocusNext},
+    KeyBinding{Qt::Key_Backtab, KeyDoes::FocusPrevious},
+    KeyBinding{Qt::Key_Return, KeyDoes::PressFocused},
+    KeyBinding{Qt::Key_Enter, KeyDoes::PressFocused},
+};
+
 } // namespace
 
 Keyboard::Keyboard(Form &form) : form_(form)
 {}
+
+std::span<const KeyBinding> Keyboard::commonBindings()
+{
+    return CommonBindings;
+}
 
 void Keyboard::reset()
 {
@@ -39,7 +52,6 @@ void Keyboard::reset()
     focus_.reset();
     held_.reset();
     heldKey_ = 0;
-    pressedKey_ = 0;
     wheelDelta_ = 0;
 }
 
@@ -63,7 +75,7 @@ std::vector<ButtonRef> Keyboard::buttons() const
 bool Keyboard::pressable(ButtonRef button) const
 {
     const PictureControl &control = button.control();
-    return form_.acceptsInput() && !held_ && !form_.mouse().held() && control.visible() &&
+    return form_.takesKeys() && !held_ && !form_.mouse().held() && control.visible() &&
            control.enabled();
 }
 
@@ -75,11 +87,8 @@ bool Keyboard::ringVisible(ButtonRef button) const
     return captured == &button.control();
 }
 
-void Keyboard::keyPress(int key, bool shift, bool autoRepeat)
+void Keyboard::keyPress(int key, quint32 physicalKey)
 {
-    if (autoRepeat && key != pressedKey_)
-        return;
-    pressedKey_ = key;
     const bool ringWasShown = ringShown();
     used_ = true;
     if (ringShown() != ringWasShown)
@@ -91,51 +100,50 @@ void Keyboard::keyPress(int key, bool shift, bool autoRepeat)
     }
     if (form_.mouse().held())
         return;
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        moveFocus(key == Qt::Key_Tab && !shift);
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (focus_ && pressable(*focus_))
-            press(*focus_, key);
-        return;
-    case Qt::Key_Space:
-        // Space presses the button the ring shows on; without a ring it is
-        // the screen's own key (Next on a viewer).
-        if (ringShown()) {
-            if (pressable(*focus_))
-                press(*focus_, key);
-            return;
-        }
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (form_.arrowsMoveFocus()) {
-            moveFocus(key == Qt::Key_Right || key == Qt::Key_Down);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    if (const std::optional<ButtonRef> button = form_.keyButton(key); button && pressable(*button))
-        press(*button, key);
+    for (const std::span<const KeyBinding> table : {form_.keyBindings(), commonBindings()})
+        for (const KeyBinding &row : table)
+            if (row.key == key && apply(row, physicalKey))
+                return;
 }
 
-void Keyboard::keyRelease(int key)
+bool Keyboard::apply(const KeyBinding &row, quint32 physicalKey)
 {
-    if (!held_ || key != heldKey_)
+    switch (row.does) {
+    case KeyDoes::Press:
+        if (const std::optional<ButtonRef> button = form_.keyButton(row.index);
+            button && pressable(*button))
+            press(*button, physicalKey);
+        return true;
+    case KeyDoes::PressFocused:
+        if (!ringShown())
+            return false;
+        if (pressable(*focus_))
+            press(*focus_, physicalKey);
+        return true;
+    case KeyDoes::FocusNext:
+    case KeyDoes::FocusPrevious:
+        moveFocus(row.does == KeyDoes::FocusNext);
+        return true;
+    case KeyDoes::Act:
+        form_.runKeyAction(row.index);
+        return true;
+    }
+    return true;
+}
+
+void Keyboard::keyRelease(quint32 physicalKey)
+{
+    if (!held_ || physicalKey != heldKey_)
         return;
+    if (!form_.takesKeys()) {
+        cancelHold();
+        return;
+    }
     const ButtonRef button = *held_;
     held_.reset();
     heldKey_ = 0;
     const QRect rect = button.control().geometry();
-    form_.controlMouseUp(*button.array, button.index, mouse::Left, 0, float(rect.width()) / 2,
-                         float(rect.height()) / 2);
+    form_.controlUp(button, mouse::Left, 0, float(rect.width()) / 2, float(rect.height()) / 2);
 }
 
 void Keyboard::forget()
@@ -146,7 +154,7 @@ void Keyboard::forget()
 
 void Keyboard::wheel(int angleDeltaY)
 {
-    if (!form_.acceptsInput())
+    if (!form_.takesKeys())
         return;
     wheelDelta_ += angleDeltaY;
     const auto generation = form_.loadGeneration();
@@ -167,14 +175,14 @@ bool Keyboard::click(ButtonRef button)
     const float x = float(rect.width()) / 2;
     const float y = float(rect.height()) / 2;
     form_.controlMouseDown(*button.array, button.index, mouse::Left, 0, x, y);
-    form_.controlMouseUp(*button.array, button.index, mouse::Left, 0, x, y);
+    form_.controlUp(button, mouse::Left, 0, x, y);
     return true;
 }
 
-void Keyboard::press(ButtonRef button, int key)
+void Keyboard::press(ButtonRef button, quint32 physicalKey)
 {
     held_ = button;
-    heldKey_ = key;
+    heldKey_ = physicalKey;
     const QRect rect = button.control().geometry();
     form_.controlMouseDown(*button.array, button.index, mouse::Left, 0, float(rect.width()) / 2,
                            float(rect.height()) / 2);

@@ -5,12 +5,14 @@
 // mouse; a focus moves among the buttons, drawn as a ring over the window.
 
 #include "app/layer/control_array.h"
+#include "app/layer/key_binding.h"
 
 #include <QPoint>
 #include <QRect>
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -36,12 +38,21 @@ public:
     // A new load of the form: no focus, nothing held, no wheel rotation kept.
     void reset();
 
-    // A repeat counts only for a key first pressed in this load of the form:
-    // holding Escape on a viewer must not go on to ask the menu's question.
-    void keyPress(int key, bool shift, bool autoRepeat);
-    void keyRelease(int key);
+    // The rows every form has after its own: Tab moves the focus, Return
+    // presses the focused button.
+    static std::span<const KeyBinding> commonBindings();
+
+    // A key the form takes now (see Form::takesKeys) went down, or repeats:
+    // the first row of the form's table, then of the common one, that
+    // applies to it acts. physicalKey names the key on the keyboard, so that
+    // its release matches the press whatever the modifiers made of it.
+    void keyPress(int key, quint32 physicalKey);
+    // The release of a key ends its own press: a click when the form takes
+    // keys, otherwise the button just comes up. Other releases do nothing.
+    void keyRelease(quint32 physicalKey);
     // A release the form will not act on: whatever a key held is let go.
     void forget();
+    // Notches the form does not take now are dropped, not saved up.
     void wheel(int angleDeltaY);
 
     // A whole click on the button (press, then release), when it could be
@@ -64,7 +75,9 @@ public:
 private:
     bool pressable(ButtonRef button) const;
     bool ringVisible(ButtonRef button) const;
-    void press(ButtonRef button, int key);
+    void press(ButtonRef button, quint32 physicalKey);
+    // Whether the row acted (or decided the key does nothing here).
+    bool apply(const KeyBinding &row, quint32 physicalKey);
     void cancelHold();
     void moveFocus(bool forward);
     void setFocus(std::optional<ButtonRef> button);
@@ -73,8 +86,7 @@ private:
     Form &form_;
     std::optional<ButtonRef> focus_;
     std::optional<ButtonRef> held_;
-    int heldKey_ = 0;
-    int pressedKey_ = 0;
+    quint32 heldKey_ = 0;
     bool used_ = false;
     int wheelDelta_ = 0;
 };

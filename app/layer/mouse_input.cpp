@@ -71,7 +71,7 @@ void MouseInput::toControl(ControlEvent event, ButtonRef control, std::int16_t b
         form_.controlMouseMove(*control.array, control.index, buttons, shift, x, y);
         break;
     case ControlEvent::Up:
-        form_.controlMouseUp(*control.array, control.index, buttons, shift, x, y);
+        form_.controlUp(control, buttons, shift, x, y);
         break;
     }
 }

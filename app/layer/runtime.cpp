@@ -2,6 +2,7 @@
 
 #include "app/layer/form.h"
 #include "app/layer/form_window.h"
+#include "app/layer/held_key_filter.h"
 #include "app/layer/window_icon.h"
 
 #include <QApplication>
@@ -76,7 +77,12 @@ std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t st
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     questions_.push_back(&box);
-    box.exec();
+    {
+        const HeldKeyFilter heldBefore(heldKeys_, box);
+        box.exec();
+    }
+    // A key still held from the question must not act on the window behind.
+    heldKeys_.disownAll();
     questions_.pop_back();
     if (busy)
         QGuiApplication::restoreOverrideCursor();

@@ -4,6 +4,7 @@
 // program start and end, yielding, the quit question and the global pointer.
 
 #include "app/layer/hand_cursor.h"
+#include "app/layer/held_keys.h"
 #include "app/layer/mouse.h"
 #include "app/layer/question_box.h"
 
@@ -62,6 +63,9 @@ public:
     QSize frameExtentPx() const { return frameExtent_; }
     void learnFrameExtent(QSize extent) { frameExtent_ = extent; }
 
+    // Where each held key went down, for every form.
+    HeldKeys &heldKeys() { return heldKeys_; }
+
     const ScaledCursor &handCursor() const { return handCursor_; }
     const QCursor &arrowCursor() const { return arrowCursor_; }
     const QCursor &waitCursor() const { return waitCursor_; }
@@ -112,6 +116,7 @@ private:
     bool mainRunning_ = false;
     int exitStatus_ = 0;
     QSize frameExtent_{0, 0};
+    HeldKeys heldKeys_;
     std::vector<QuestionBox *> questions_; // open, innermost last
     ScaledCursor handCursor_;
     QCursor arrowCursor_{Qt::ArrowCursor};

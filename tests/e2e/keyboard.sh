@@ -14,7 +14,7 @@ readonly FUZZ=6% MAX_DIFF_PERMILLE=5
 readonly PAGE_ABOVE_BAR="600 390 0 0"
 # The focus ring: one dark pixel, then one light, outside a button's edge.
 readonly ENTRY_CHARACTER_TOP_LEFT="343 47" RING_OUTER="#101010" RING_INNER="#FFD400"
-readonly HOLD_S=2
+readonly HOLD_S=2 SPLASH_SKIP_LIMIT_MS=3000 SETTLE_S=1
 
 expect_page() {
     wait_until 5 shows "$1" "$art/$2" "$PAGE_ABOVE_BAR" || {
@@ -56,8 +56,13 @@ ok "X server $DISPLAY with openbox"
 launch "$program"
 
 splash=$(first_window "no window appeared")
+wait_until 5 has_focus "$splash" || fail "the splash does not have the keyboard"
+started=$(now_ms)
+type_key Return
 menu=$(next_focused_window "$splash")
-ok "the menu has the keyboard"
+# The splash closes by itself after five seconds.
+[ $(($(now_ms) - started)) -lt "$SPLASH_SKIP_LIMIT_MS" ] || fail "Return did not skip the splash"
+ok "Return skips the splash; the menu has the keyboard"
 
 ring_on_character_entry "$menu" && fail "a ring shows before any key"
 type_key Tab
@@ -79,9 +84,24 @@ sleep "$HOLD_S"
 xdotool keyup Right
 expect_page "$viewer" character_4.jpg "Right held turns to page 4 and stops there"
 grab_client "$viewer" "$shots/keyboard_page_4.png"
-type_key Escape
+type_key Home
+expect_page "$viewer" character_1.jpg "Home turns to page 1"
+type_key End
+expect_page "$viewer" character_4.jpg "End turns to page 4"
+# Held on a page, Escape goes back to the menu, and its repeats act nowhere
+# else: no question opens on the menu.
+xdotool keydown Escape
 menu=$(next_focused_window "$viewer")
-ok "Escape goes back to the menu"
+held_until=$(($(now_ms) + HOLD_S * 1000))
+while [ "$(now_ms)" -lt "$held_until" ]; do
+    ! the_question "$pid" >/dev/null || fail "Escape held on a page went on to ask the menu's question"
+    sleep "$POLL_S"
+done
+xdotool keyup Escape
+sleep "$SETTLE_S"
+! the_question "$pid" >/dev/null || fail "Escape held on a page asked the question once let go"
+[ "$(only_window)" = "$menu" ] || fail "Escape held on a page did not stay on the menu"
+ok "Escape held on a page goes back to the menu and no further"
 type_key Escape
 wait_until 5 the_question "$pid" || fail "Escape on the menu asked nothing"
 question=$(the_question "$pid")

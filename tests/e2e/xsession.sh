@@ -21,8 +21,13 @@ x_cleanup() {
     [ -n "$x_work" ] && rm -rf "$x_work"
 }
 
+# Says what failed and, when the program was started, what it printed.
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$x_work" ] && [ -s "$x_work/program.log" ]; then
+        echo "--- the program wrote:" >&2
+        cat "$x_work/program.log" >&2
+    fi
     exit 1
 }
 
