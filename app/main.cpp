@@ -12,7 +12,7 @@ constexpr const char *ApplicationVersion = "1.00";
 constexpr const char *OrganizationName = "Quilox";
 constexpr const char *OrganizationDomain = "quilox.github.io";
 // The id of the desktop entry, the AppStream component and the icon.
-constexpr const char *DesktopFileName = "io.github.quilox.Quilox";
+constexpr const char *DesktopFileName = "io.github.quilox.quilox";
 
 constexpr const char *HowToFix = "run it in a desktop session, or set DISPLAY (X11) or "
                                  "WAYLAND_DISPLAY (Wayland) to a running display server, "

@@ -25,16 +25,15 @@ ok "program, desktop entry, metainfo, icon, manual page, copyright and changelog
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 ok "desktop-file-validate passes"
-# Pedantic, with two known notes: Debian 12's AppStream (0.16) predates the
+# Pedantic, with one known note: Debian 12's AppStream (0.16) predates the
 # <developer> element of AppStream 1.0, which the metainfo has beside
-# <developer_name>; and the id keeps the capital that the desktop entry's
-# and the icon's names share with it.
+# <developer_name>.
 report=$(appstreamcli validate --pedantic --no-net --format yaml "$metainfo") ||
     fail "appstreamcli validate: $report"
 issues=$(awk '/^- tag: /{tag=$3} /^  hint: /{print tag " " $2}' <<<"$report" | sort)
-expected=$(printf '%s\n' "cid-contains-uppercase-letter $id" "unknown-tag developer" | sort)
+expected="unknown-tag developer"
 [ "$issues" = "$expected" ] || fail "appstreamcli validate --pedantic reports: $issues"
-ok "appstreamcli validate --pedantic passes, with only its notes on <developer> and the id's capital"
+ok "appstreamcli validate --pedantic passes, with only its note on <developer>"
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry 'Name\[ja\]')" = '今月のＱＵＩＬＯＸ１' ] || fail "Name[ja] is '$(entry 'Name\[ja\]')'"
