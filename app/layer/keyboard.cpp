@@ -35,7 +35,7 @@ Keyboard::Keyboard(Form &form) : form_(form)
 void Keyboard::reset()
 {
     if (focus_ && used_)
-        form_.window().update(ringRect(focus_->control().geometry()));
+        form_.updateWindow(ringRect(focus_->control().geometry()));
     focus_.reset();
     held_.reset();
     heldKey_ = 0;
@@ -221,7 +221,7 @@ void Keyboard::setFocus(std::optional<ButtonRef> button)
     if (focus_ == button)
         return;
     if (focus_)
-        form_.window().update(ringRect(focus_->control().geometry()));
+        form_.updateWindow(ringRect(focus_->control().geometry()));
     focus_ = button;
     updateRing();
     form_.focusMoved();
@@ -230,7 +230,7 @@ void Keyboard::setFocus(std::optional<ButtonRef> button)
 void Keyboard::updateRing()
 {
     if (focus_)
-        form_.window().update(ringRect(focus_->control().geometry()));
+        form_.updateWindow(ringRect(focus_->control().geometry()));
 }
 
 void Keyboard::areaChanged(const QRect &rect)

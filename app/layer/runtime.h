@@ -9,6 +9,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QMargins>
 #include <QSize>
 #include <QString>
 
@@ -58,9 +59,10 @@ public:
     MousePointer screenMousePointer() const { return screenPointer_; }
 
     QSize screenSizePx() const;
-    // Frame size around a 0 × 0 client, as learnt from the windows shown so far.
-    QSize frameExtentPx() const { return frameExtent_; }
-    void learnFrameExtent(QSize extent) { frameExtent_ = extent; }
+    // The frame around a window's client area, side by side, as learnt from
+    // the windows shown so far.
+    QMargins frameMarginsPx() const { return frameMargins_; }
+    void learnFrameMargins(QMargins margins) { frameMargins_ = margins; }
 
     const ScaledCursor &handCursor() const { return handCursor_; }
     const QCursor &arrowCursor() const { return arrowCursor_; }
@@ -111,7 +113,7 @@ private:
     bool finished_ = false;
     bool mainRunning_ = false;
     int exitStatus_ = 0;
-    QSize frameExtent_{0, 0};
+    QMargins frameMargins_;
     std::vector<QuestionBox *> questions_; // open, innermost last
     ScaledCursor handCursor_;
     QCursor arrowCursor_{Qt::ArrowCursor};
