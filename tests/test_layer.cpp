@@ -185,25 +185,75 @@ std::vector<CursorArt> handArt(const DoubledHand &doubled)
     return {defaultHandCursorArt().front(), doubled.art};
 }
 
-// Where the cursor's pixels differ from picture under mask, or an empty string.
-QString cursorMismatch(const QCursor &cursor, const CursorArt &art)
+// The pixels of a cursor art: black where picture and mask are set, white
+// where only the mask is, transparent elsewhere.
+QImage artPixels(const CursorArt &art)
 {
     const QImage picture(art.picture);
     const QImage mask(art.mask);
+    QImage pixels(picture.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            pixels.setPixel(x, y,
+                            !isSet(mask, x, y)     ? qRgba(0, 0, 0, 0)
+                            : isSet(picture, x, y) ? qRgb(0, 0, 0)
+                                                   : qRgb(255, 255, 255));
+    return pixels;
+}
+
+// The rectangle of the pixels at least half opaque.
+QRect opaqueBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 128)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// Where the cursor's pixels differ from the art drawn for a device pixel
+// ratio, or an empty string. At the art's own scale every pixel is the art's;
+// scaled down, the hand covers the art's place at the new size, in greys.
+QString cursorMismatch(const QCursor &cursor, const CursorArt &art, qreal ratio)
+{
+    const QImage want = artPixels(art);
     const QImage shown = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-    if (shown.size() != picture.size())
+    const qreal factor = ratio / art.scale;
+    const QSize size(qRound(want.width() * factor), qRound(want.height() * factor));
+    if (shown.size() != size)
         return QStringLiteral("%1 × %2 pixels").arg(shown.width()).arg(shown.height());
+    if (factor == 1) {
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != want.pixel(x, y))
+                    return QStringLiteral("pixel (%1,%2) is %3, not %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(shown.pixel(x, y), 8, 16)
+                        .arg(want.pixel(x, y), 8, 16);
+        return {};
+    }
+    const QRect from = opaqueBounds(want);
+    const QRect to = opaqueBounds(shown);
+    const auto near = [](double a, double b) { return std::abs(a - b) <= 1; };
+    if (!near(to.left(), from.left() * factor) || !near(to.top(), from.top() * factor) ||
+        !near(to.width(), from.width() * factor) || !near(to.height(), from.height() * factor))
+        return QStringLiteral("the hand covers %1,%2 %3 × %4, not %5,%6 %7 × %8 scaled by %9")
+            .arg(to.left())
+            .arg(to.top())
+            .arg(to.width())
+            .arg(to.height())
+            .arg(from.left())
+            .arg(from.top())
+            .arg(from.width())
+            .arg(from.height())
+            .arg(factor);
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
-            const QRgb want = !isSet(mask, x, y)     ? qRgba(0, 0, 0, 0)
-                              : isSet(picture, x, y) ? qRgb(0, 0, 0)
-                                                     : qRgb(255, 255, 255);
-            if (shown.pixel(x, y) != want)
-                return QStringLiteral("pixel (%1,%2) is %3, not %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(shown.pixel(x, y), 8, 16)
-                    .arg(want, 8, 16);
+            const QRgb p = shown.pixel(x, y);
+            if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                return QStringLiteral("pixel (%1,%2) is coloured").arg(x).arg(y);
         }
     return {};
 }
@@ -654,12 +704,13 @@ void TestLayer::handPointerIsAnArgbPictureForTheWindowScale()
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
     QVERIFY(!cursor.pixmap().isNull());
     QVERIFY(cursor.pixmap().hasAlphaChannel());
-    const bool scaled = form.window().devicePixelRatio() > 1;
-    const CursorArt art = scaled ? doubled.art : defaultHandCursorArt().front();
-    QCOMPARE(cursor.pixmap().devicePixelRatio(), qreal(art.scale));
+    // Drawn for the window's own scale, from the 2x drawing above 100 %.
+    const qreal ratio = form.window().devicePixelRatio();
+    const CursorArt art = ratio > 1 ? doubled.art : defaultHandCursorArt().front();
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), ratio);
     QCOMPARE(cursor.pixmap().deviceIndependentSize().toSize(), defs::HandCursorSizePx);
     QCOMPARE(cursor.hotSpot(), defs::HandCursorHotspotPx);
-    const QString mismatch = cursorMismatch(cursor, art);
+    const QString mismatch = cursorMismatch(cursor, art, ratio);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -667,20 +718,29 @@ void TestLayer::handDrawingForEachScale_data()
 {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<bool>("with2x");
-    QTest::addColumn<int>("scale");
-    QTest::newRow("1") << 1.0 << true << 1;
-    QTest::newRow("1.25") << 1.25 << true << 2;
-    QTest::newRow("1.5") << 1.5 << true << 2;
-    QTest::newRow("2") << 2.0 << true << 2;
-    QTest::newRow("3 takes the largest") << 3.0 << true << 2;
-    QTest::newRow("2 without a 2x drawing") << 2.0 << false << 1;
+    QTest::addColumn<int>("artScale");
+    QTest::addColumn<qreal>("drawnRatio");
+    QTest::addColumn<int>("sizePx");   // device pixels
+    QTest::addColumn<QPoint>("hotPx"); // device pixels
+    QTest::newRow("1") << 1.0 << true << 1 << 1.0 << 32 << QPoint(13, 6);
+    QTest::newRow("1.25") << 1.25 << true << 2 << 1.25 << 40 << QPoint(16, 7);
+    QTest::newRow("1.5") << 1.5 << true << 2 << 1.5 << 48 << QPoint(19, 9);
+    QTest::newRow("1.75") << 1.75 << true << 2 << 1.75 << 56 << QPoint(23, 10);
+    QTest::newRow("2") << 2.0 << true << 2 << 2.0 << 64 << QPoint(26, 12);
+    QTest::newRow("3 takes the largest as it is")
+        << 3.0 << true << 2 << 2.0 << 64 << QPoint(26, 12);
+    QTest::newRow("2 without a 2x drawing") << 2.0 << false << 1 << 1.0 << 32 << QPoint(13, 6);
+    QTest::newRow("1.5 without a 2x drawing") << 1.5 << false << 1 << 1.0 << 32 << QPoint(13, 6);
 }
 
 void TestLayer::handDrawingForEachScale()
 {
     QFETCH(qreal, ratio);
     QFETCH(bool, with2x);
-    QFETCH(int, scale);
+    QFETCH(int, artScale);
+    QFETCH(qreal, drawnRatio);
+    QFETCH(int, sizePx);
+    QFETCH(QPoint, hotPx);
     const DoubledHand doubled;
     QVERIFY(doubled.ok);
     std::vector<CursorArt> arts = handArt(doubled);
@@ -689,10 +749,14 @@ void TestLayer::handDrawingForEachScale()
     const ScaledCursor hand(arts);
     const QCursor &cursor = hand.forRatio(ratio);
     QCOMPARE(&hand.forRatio(ratio), &cursor);
-    QCOMPARE(cursor.pixmap().devicePixelRatio(), qreal(scale));
-    QCOMPARE(cursor.pixmap().size(), defs::HandCursorSizePx * scale);
-    QCOMPARE(cursor.hotSpot(), defs::HandCursorHotspotPx);
-    const QString mismatch = cursorMismatch(cursor, scale == 2 ? doubled.art : arts.front());
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), drawnRatio);
+    QCOMPARE(cursor.pixmap().size(), QSize(sizePx, sizePx));
+    // Qt's xcb plugin hands the hotspot to the X server in the picture's own
+    // pixels; the others take it in logical pixels.
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    QCOMPARE(cursor.hotSpot(), onX ? hotPx : hotPx / drawnRatio);
+    const QString mismatch =
+        cursorMismatch(cursor, artScale == 2 ? doubled.art : arts.front(), drawnRatio);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -903,21 +967,22 @@ void TestLayer::fitClientArea()
 
 void TestLayer::frameAroundTheClientArea_data()
 {
-    QTest::addColumn<QSize>("frameGeometry");
-    QTest::addColumn<QSize>("want");
-    QTest::newRow("framed") << QSize(602, 441) << QSize(2, 21);
-    QTest::newRow("not framed") << QSize(600, 420) << QSize(0, 0);
+    QTest::addColumn<QRect>("frameGeometry");
+    QTest::addColumn<QMargins>("want");
+    // The client area is 600 × 420 at (100, 50).
+    QTest::newRow("framed") << QRect(99, 30, 602, 441) << QMargins(1, 20, 1, 1);
+    QTest::newRow("not framed") << QRect(100, 50, 600, 420) << QMargins();
     // What a window made afresh reports before the window manager framed
     // it; taken as a frame, it placed the window off centre.
-    QTest::newRow("native window just made") << QSize(1, 1) << QSize(0, 0);
-    QTest::newRow("one side smaller") << QSize(602, 419) << QSize(0, 0);
+    QTest::newRow("native window just made") << QRect(100, 50, 1, 1) << QMargins();
+    QTest::newRow("one side inside") << QRect(99, 30, 602, 419) << QMargins();
 }
 
 void TestLayer::frameAroundTheClientArea()
 {
-    QFETCH(QSize, frameGeometry);
-    QFETCH(QSize, want);
-    QCOMPARE(frameAround(frameGeometry, QSize(600, 420)), want);
+    QFETCH(QRect, frameGeometry);
+    QFETCH(QMargins, want);
+    QCOMPARE(frameAround(frameGeometry, QRect(100, 50, 600, 420)), want);
 }
 
 void TestLayer::badControlIndexEndsTheProgram_data()

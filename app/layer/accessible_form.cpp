@@ -189,7 +189,7 @@ QString PictureAccessible::text(QAccessible::Text t) const
 QRect PictureAccessible::rect() const
 {
     const QWidget &w = parent_.formWindow();
-    return {w.mapToGlobal(QPoint(0, 0)), w.size()};
+    return {w.mapToGlobal(parent_.form().pictureOrigin().toPoint()), defs::ClientSizePx};
 }
 
 QAccessible::State PictureAccessible::state() const
@@ -210,7 +210,8 @@ QString ButtonAccessible::text(QAccessible::Text t) const
 QRect ButtonAccessible::rect() const
 {
     const QRect geometry = button_.control().geometry();
-    return {parent_.formWindow().mapToGlobal(geometry.topLeft()), geometry.size()};
+    const QPoint origin = parent_.form().pictureOrigin().toPoint();
+    return {parent_.formWindow().mapToGlobal(geometry.topLeft() + origin), geometry.size()};
 }
 
 QAccessible::State ButtonAccessible::state() const

@@ -15,7 +15,7 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
 {
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
-    window_->setFixedSize(defs::ClientSizePx);
+    frame_.setClientSize(defs::ClientSizePx);
     runtime_.registerForm(this);
 }
 
@@ -164,18 +164,26 @@ void Form::invalidate(const QRect &rect)
     if (!loaded_ || rect.isEmpty())
         return;
     canvas_.invalidate(rect);
-    window_->update(keyboard_.repaintArea(rect));
+    updateWindow(keyboard_.repaintArea(rect));
     keyboard_.areaChanged(rect);
     accessibility::controlsChanged(*window_);
     mouse_.updateCursor();
 }
 
+void Form::updateWindow(const QRect &rect)
+{
+    window_->update(canvas_.toWindow(rect));
+}
+
 void Form::paint(QPainter &painter, const QRect &rect)
 {
     followScreenScale();
-    canvas_.paint(painter, rect);
+    canvas_.paintAround(painter, rect);
+    const QRect area = canvas_.toPicture(rect);
+    painter.translate(canvas_.origin());
+    canvas_.paint(painter, area);
     if (loaded_)
-        keyboard_.paint(painter, rect);
+        keyboard_.paint(painter, area);
 }
 
 void Form::releaseQtGrab()

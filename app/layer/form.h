@@ -78,6 +78,13 @@ public:
     void setMousePointer(MousePointer pointer);
     MousePointer mousePointer() const { return pointer_; }
 
+    // Where the picture's top-left corner lies in the window: at (0, 0) in a
+    // window of the picture's size, centred in a larger one. Every position
+    // and rectangle of the form is the picture's.
+    QPointF pictureOrigin() const { return canvas_.origin(); }
+    // Has a rectangle of the picture repainted at the next paint.
+    void updateWindow(const QRect &rect);
+
     // Device pixels per logical pixel of the screen the form's pictures and
     // surfaces are made for: its window's screen.
     qreal devicePixelRatio() const { return canvas_.devicePixelRatio(); }

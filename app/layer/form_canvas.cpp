@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
 #include <utility>
 
 namespace quilox {
@@ -92,9 +93,55 @@ void FormCanvas::repaintPending(QWidget &window)
     if (!window.isVisible())
         return;
     if (!rect.isEmpty())
-        window.repaint(rect);
+        window.repaint(toWindow(rect));
     else if (!region.isEmpty())
-        window.repaint(region);
+        window.repaint(toWindow(region));
+}
+
+QPointF FormCanvas::origin() const
+{
+    const QSize window = form_.window().size();
+    if (window == defs::ClientSizePx)
+        return {};
+    const QSize spare = toDevicePixels(window, devicePixelRatio_) -
+                        toDevicePixels(defs::ClientSizePx, devicePixelRatio_);
+    return QPointF(spare.width() / 2, spare.height() / 2) / devicePixelRatio_;
+}
+
+QRect FormCanvas::toWindow(const QRect &rect) const
+{
+    const QPointF origin = this->origin();
+    return origin.isNull() ? rect : QRectF(rect).translated(origin).toAlignedRect();
+}
+
+QRegion FormCanvas::toWindow(const QRegion &region) const
+{
+    const QPointF origin = this->origin();
+    const QPoint whole = origin.toPoint();
+    return QPointF(whole) == origin ? region.translated(whole)
+                                    : QRegion(toWindow(region.boundingRect()));
+}
+
+QRect FormCanvas::toPicture(const QRect &windowRect) const
+{
+    const QPointF origin = this->origin();
+    const QRect picture(QPoint(0, 0), defs::ClientSizePx);
+    return origin.isNull() ? windowRect & picture
+                           : QRectF(windowRect).translated(-origin).toAlignedRect() & picture;
+}
+
+void FormCanvas::paintAround(QPainter &painter, const QRect &windowRect) const
+{
+    const QRectF picture(origin(), QSizeF(defs::ClientSizePx));
+    if (picture.contains(QRectF(windowRect)))
+        return;
+    // The window pixels the picture covers whole; those it only touches are
+    // filled too, and the picture then drawn over them.
+    const QRect inside(
+        QPoint(int(std::ceil(picture.left())), int(std::ceil(picture.top()))),
+        QPoint(int(std::floor(picture.right())) - 1, int(std::floor(picture.bottom())) - 1));
+    for (const QRect &r : QRegion(windowRect) - QRegion(inside))
+        painter.fillRect(r, WindowBackColour);
 }
 
 void FormCanvas::paint(QPainter &painter, const QRect &rect) const

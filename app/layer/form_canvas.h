@@ -2,13 +2,15 @@
 
 // What a form's window shows: its background picture or its persistent
 // surface, with the visible controls over it, in device pixels for the scale
-// of the window's screen; and the area that waits to be repainted.
+// of the window's screen; where that picture lies in the window; and the area
+// that waits to be repainted.
 
 #include "screen_definitions.h"
 
 #include "app/layer/surface.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRegion>
 
 class QPainter;
@@ -36,15 +38,30 @@ public:
     // at the new scale. Returns whether the scale changed.
     bool followScreenScale();
 
+    // Where the picture's top-left corner lies in the window, in logical
+    // pixels: in a window larger than the picture (one the desktop maximised)
+    // the picture is centred, on a whole device pixel. Every rectangle and
+    // point of the form is the picture's; these turn them into the window's
+    // and back.
+    QPointF origin() const;
+    QRect toWindow(const QRect &rect) const;
+    QRegion toWindow(const QRegion &region) const;
+    QPointF toPicture(QPointF windowPos) const { return windowPos - origin(); }
+    // The part of the picture under a rectangle of the window.
+    QRect toPicture(const QRect &windowRect) const;
+
     // An area to repaint at the next Refresh.
     void invalidate(const QRect &rect);
     // Repaints at once, if the window shows, what waits to be repainted, the
     // surface's writes included; either way nothing waits afterwards.
     void repaintPending(QWidget &window);
 
-    // Draws the logical rectangle rect of the window, device pixel for
-    // device pixel.
+    // Draws the logical rectangle rect of the picture, device pixel for
+    // device pixel, with the painter at the picture's origin.
     void paint(QPainter &painter, const QRect &rect) const;
+    // Fills the part of a rectangle of the window that the picture does not
+    // cover with the window's colour.
+    void paintAround(QPainter &painter, const QRect &windowRect) const;
 
 private:
     qreal screenScale() const;

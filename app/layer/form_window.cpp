@@ -58,6 +58,8 @@ bool FormWindow::event(QEvent *event)
     // input; a click on it, or choosing it in the task list, activates it.
     if (event->type() == QEvent::WindowActivate)
         form_.runtime().blockedWindowActivated();
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        form_.mouse().setBlocked(event->type() == QEvent::WindowBlocked);
     // Qt 6.4 tells a widget that its window changed screens, and so perhaps
     // scale, by this event only.
     if (event->type() == QEvent::ScreenChangeInternal)
@@ -112,6 +114,12 @@ void FormWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
     form_.frameKnown();
+}
+
+void FormWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    form_.mouse().windowResized();
 }
 
 void FormWindow::showEvent(QShowEvent *event)

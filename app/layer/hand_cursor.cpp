@@ -52,6 +52,11 @@ std::vector<CursorArt> defaultHandCursorArt()
 
 QCursor argbCursor(const CursorArt &art)
 {
+    return argbCursor(art, art.scale);
+}
+
+QCursor argbCursor(const CursorArt &art, qreal devicePixelRatio)
+{
     const QImage picture(art.picture);
     const QImage mask(art.mask);
     if (picture.isNull() || mask.isNull() || picture.size() != mask.size() || art.scale < 1)
@@ -64,35 +69,46 @@ QCursor argbCursor(const CursorArt &art)
                       : isSet(picture, x, y) ? qRgb(0, 0, 0)
                                              : qRgb(255, 255, 255);
     }
+    QPoint hot = xbmHotspot(art.picture);
+    if (devicePixelRatio != art.scale) {
+        const qreal factor = devicePixelRatio / art.scale;
+        argb = argb.scaled(qRound(argb.width() * factor), qRound(argb.height() * factor),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The pixel that holds the middle of the hotspot's own pixel.
+        hot = QPoint(int((hot.x() + 0.5) * factor), int((hot.y() + 0.5) * factor));
+    }
     QPixmap pixmap = QPixmap::fromImage(argb);
-    pixmap.setDevicePixelRatio(art.scale);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     // Qt's xcb plugin hands the hotspot to the X server as it is, in the
     // picture's own pixels; the others take it in logical pixels and scale
     // it with the picture.
-    const QPoint hot = QGuiApplication::platformName() == XcbPlatform
-                           ? xbmHotspot(art.picture)
-                           : xbmHotspot(art.picture) / art.scale;
+    if (QGuiApplication::platformName() != XcbPlatform)
+        hot /= devicePixelRatio;
     return QCursor(pixmap, hot.x(), hot.y());
 }
 
 ScaledCursor::ScaledCursor(const std::vector<CursorArt> &arts)
 {
     for (const CursorArt &art : arts)
-        if (entries_.empty() || QFile::exists(art.picture))
-            entries_.push_back({art, std::nullopt});
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry &a, const Entry &b) { return a.art.scale < b.art.scale; });
+        if (arts_.empty() || QFile::exists(art.picture))
+            arts_.push_back(art);
+    std::sort(arts_.begin(), arts_.end(),
+              [](const CursorArt &a, const CursorArt &b) { return a.scale < b.scale; });
 }
 
 const QCursor &ScaledCursor::forRatio(qreal devicePixelRatio) const
 {
-    const auto covers = std::find_if(entries_.begin(), entries_.end(), [&](const Entry &e) {
-        return e.art.scale + RatioTolerance >= devicePixelRatio;
+    const auto covers = std::find_if(arts_.begin(), arts_.end(), [&](const CursorArt &art) {
+        return art.scale + RatioTolerance >= devicePixelRatio;
     });
-    const Entry &entry = covers != entries_.end() ? *covers : entries_.back();
-    if (!entry.cursor)
-        entry.cursor = argbCursor(entry.art);
-    return *entry.cursor;
+    const CursorArt &art = covers != arts_.end() ? *covers : arts_.back();
+    const qreal ratio = covers == arts_.end() || art.scale - RatioTolerance <= devicePixelRatio
+                            ? qreal(art.scale)
+                            : devicePixelRatio;
+    auto drawn = drawn_.find(ratio);
+    if (drawn == drawn_.end())
+        drawn = drawn_.emplace(ratio, argbCursor(art, ratio)).first;
+    return drawn->second;
 }
 
 } // namespace quilox

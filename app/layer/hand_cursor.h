@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <QString>
 
-#include <optional>
+#include <map>
 #include <vector>
 
 namespace quilox {
@@ -23,28 +23,31 @@ struct CursorArt {
 // Black where picture and mask are set, white where only the mask is,
 // transparent elsewhere; the pixmap carries the art's scale as its ratio.
 QCursor argbCursor(const CursorArt &art);
+// The same drawn for a device pixel ratio below the art's scale: its picture
+// scaled down smoothly to that ratio, the hotspot with it.
+QCursor argbCursor(const CursorArt &art, qreal devicePixelRatio);
 
-// One cursor drawn at several scales; each is decoded the first time a
-// window of its scale asks for it.
 // The embedded hand pointer at 1× and 2×.
 std::vector<CursorArt> defaultHandCursorArt();
 
+// One cursor drawn at several scales; each drawing is made the first time a
+// window of its scale asks for it.
 class ScaledCursor {
 public:
     // Art whose picture is not embedded is left out; the first entry must be.
     explicit ScaledCursor(const std::vector<CursorArt> &arts);
 
-    // The drawing for a window of this device pixel ratio: the smallest
-    // scale that covers it, else the largest there is. The reference stays
-    // valid for the object's lifetime, so it can serve as a key.
+    // The drawing for a window of this device pixel ratio: the art of the
+    // smallest scale that covers it, scaled down to the ratio unless it is
+    // the art's own; above the largest scale, the largest as it is. The
+    // reference stays valid for the object's lifetime, so it can serve as a
+    // key.
     const QCursor &forRatio(qreal devicePixelRatio) const;
 
 private:
-    struct Entry {
-        CursorArt art;
-        mutable std::optional<QCursor> cursor;
-    };
-    std::vector<Entry> entries_;
+    std::vector<CursorArt> arts_; // by scale, smallest first
+    // Each drawing made so far, by the ratio it was made for.
+    mutable std::map<qreal, QCursor> drawn_;
 };
 
 } // namespace quilox

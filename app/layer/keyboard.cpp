@@ -48,7 +48,7 @@ std::span<const KeyBinding> Keyboard::commonBindings()
 void Keyboard::reset()
 {
     if (focus_ && used_)
-        form_.window().update(ringRect(focus_->control().geometry()));
+        form_.updateWindow(ringRect(focus_->control().geometry()));
     focus_.reset();
     held_.reset();
     heldKey_ = 0;
@@ -229,7 +229,7 @@ void Keyboard::setFocus(std::optional<ButtonRef> button)
     if (focus_ == button)
         return;
     if (focus_)
-        form_.window().update(ringRect(focus_->control().geometry()));
+        form_.updateWindow(ringRect(focus_->control().geometry()));
     focus_ = button;
     updateRing();
     form_.focusMoved();
@@ -238,7 +238,7 @@ void Keyboard::setFocus(std::optional<ButtonRef> button)
 void Keyboard::updateRing()
 {
     if (focus_)
-        form_.window().update(ringRect(focus_->control().geometry()));
+        form_.updateWindow(ringRect(focus_->control().geometry()));
 }
 
 void Keyboard::areaChanged(const QRect &rect)

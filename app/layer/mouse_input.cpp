@@ -4,6 +4,7 @@
 #include "app/layer/form_window.h"
 #include "app/layer/mouse.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 
 namespace quilox {
@@ -78,7 +79,7 @@ void MouseInput::toControl(ControlEvent event, ButtonRef control, std::int16_t b
 
 void MouseInput::press(const QMouseEvent &event)
 {
-    lastPos_ = event.position();
+    lastPos_ = event.position() - form_.pictureOrigin();
     if (!form_.acceptsInput())
         return;
     const std::int16_t button = buttonBit(event.button());
@@ -100,7 +101,7 @@ void MouseInput::press(const QMouseEvent &event)
 
 void MouseInput::move(const QMouseEvent &event)
 {
-    lastPos_ = event.position();
+    lastPos_ = event.position() - form_.pictureOrigin();
     if (!form_.acceptsInput())
         return;
     const std::int16_t held = buttonBits(event.buttons());
@@ -123,7 +124,7 @@ void MouseInput::move(const QMouseEvent &event)
 
 void MouseInput::release(const QMouseEvent &event)
 {
-    lastPos_ = event.position();
+    lastPos_ = event.position() - form_.pictureOrigin();
     const std::int16_t held = buttonBits(event.buttons());
     if (!form_.acceptsInput()) {
         releaseCapture();
@@ -139,7 +140,7 @@ void MouseInput::release(const QMouseEvent &event)
             toControl(ControlEvent::Up, captured, button, shift, lastPos_);
     } else if (windowPressed_ && held == mouse::NoButton) {
         windowPressed_ = false;
-        if (covers(form_.window().rect(), lastPos_))
+        if (covers(form_.window().rect(), event.position()))
             form_.Form_Click();
     }
     updateCursor();
@@ -183,7 +184,9 @@ void MouseInput::updateCursor()
         return;
     const QCursor *cursor = nullptr;
     const Runtime &runtime = form_.runtime();
-    if (form_.mousePointer() == MousePointer::Hourglass) {
+    if (blocked_) {
+        cursor = &runtime.arrowCursor();
+    } else if (form_.mousePointer() == MousePointer::Hourglass) {
         cursor = &runtime.waitCursor();
     } else {
         const PictureControl *control = captureHolder();
@@ -200,6 +203,25 @@ void MouseInput::updateCursor()
         return;
     cursorShown_ = cursor;
     form_.window().setCursor(*cursor);
+}
+
+void MouseInput::setBlocked(bool blocked)
+{
+    blocked_ = blocked;
+    updateCursor();
+}
+
+void MouseInput::windowResized()
+{
+    if (!form_.window().isVisible())
+        return;
+    findPointer();
+    updateCursor();
+}
+
+void MouseInput::findPointer()
+{
+    lastPos_ = form_.window().mapFromGlobal(QCursor::pos().toPointF()) - form_.pictureOrigin();
 }
 
 void MouseInput::unsetCursor()

@@ -41,11 +41,20 @@ public:
 
     // Sets the pointer's shape for where the mouse was last seen.
     void updateCursor();
+    // An open question blocks the window, or no longer does. A blocked
+    // window takes no clicks and so shows the arrow, not the hand.
+    void setBlocked(bool blocked);
+    // The window changed size under a still mouse, and with it where the
+    // picture lies: the pointer's shape follows without a move.
+    void windowResized();
     // The window's own pointer goes: the form unloaded.
     void unsetCursor();
 
 private:
     enum class ControlEvent { Down, Move, Up };
+
+    // Takes the mouse's place from the platform, when no move told it.
+    void findPointer();
 
     // The one way from a Qt event to a control's handler: coordinates are
     // converted to the control's own.
@@ -55,6 +64,7 @@ private:
     Form &form_;
     std::optional<ButtonRef> capture_;
     bool windowPressed_ = false;
+    bool blocked_ = false;
     QPointF lastPos_{-1, -1};
     const QCursor *cursorShown_ = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QMargins>
 #include <QSize>
 #include <QString>
 
@@ -59,9 +60,10 @@ public:
     MousePointer screenMousePointer() const { return screenPointer_; }
 
     QSize screenSizePx() const;
-    // Frame size around a 0 × 0 client, as learnt from the windows shown so far.
-    QSize frameExtentPx() const { return frameExtent_; }
-    void learnFrameExtent(QSize extent) { frameExtent_ = extent; }
+    // The frame around a window's client area, side by side, as learnt from
+    // the windows shown so far.
+    QMargins frameMarginsPx() const { return frameMargins_; }
+    void learnFrameMargins(QMargins margins) { frameMargins_ = margins; }
 
     // Where each held key went down, for every form.
     HeldKeys &heldKeys() { return heldKeys_; }
@@ -115,7 +117,7 @@ private:
     bool finished_ = false;
     bool mainRunning_ = false;
     int exitStatus_ = 0;
-    QSize frameExtent_{0, 0};
+    QMargins frameMargins_;
     HeldKeys heldKeys_;
     std::vector<QuestionBox *> questions_; // open, innermost last
     ScaledCursor handCursor_;

@@ -2,9 +2,22 @@
 
 #include "app/layer/runtime.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace quilox {
+
+namespace {
+
+constexpr Qt::WindowStates SizedByTheDesktop =
+    Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+QSize sizeOf(const QMargins &frame)
+{
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+} // namespace
 
 FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, QSize screen)
 {
@@ -14,25 +27,41 @@ FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, QSize scre
                               (screen.height() - newOuter.height()) / 2.0)};
 }
 
-QSize frameAround(QSize frameSize, QSize client)
+QMargins frameAround(const QRect &frameGeometry, const QRect &clientGeometry)
 {
-    const QSize frame = frameSize - client;
-    return frame.width() < 0 || frame.height() < 0 ? QSize(0, 0) : frame;
+    const QMargins frame(clientGeometry.left() - frameGeometry.left(),
+                         clientGeometry.top() - frameGeometry.top(),
+                         frameGeometry.right() - clientGeometry.right(),
+                         frameGeometry.bottom() - clientGeometry.bottom());
+    const bool outside =
+        frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return outside ? frame : QMargins();
 }
 
-WindowFrame::WindowFrame(QWidget &window, Runtime &runtime) : window_(window), runtime_(runtime)
+WindowSizing windowSizingOf(QStringView platformName)
+{
+    return platformName.startsWith(u"wayland") ? WindowSizing::TakesGivenSize : WindowSizing::Fixed;
+}
+
+WindowFrame::WindowFrame(QWidget &window, Runtime &runtime)
+    : window_(window), runtime_(runtime), sizing_(windowSizingOf(QGuiApplication::platformName()))
 {}
 
-QSize WindowFrame::shownFrame() const
+QMargins WindowFrame::shownFrame() const
 {
-    return window_.isVisible() ? frameAround(window_.frameGeometry().size(), window_.size())
-                               : QSize(0, 0);
+    return window_.isVisible() ? frameAround(window_.frameGeometry(), window_.geometry())
+                               : QMargins();
+}
+
+QMargins WindowFrame::frame() const
+{
+    const QMargins own = shownFrame();
+    return own.isNull() ? runtime_.frameMarginsPx() : own;
 }
 
 QSize WindowFrame::outerSize() const
 {
-    const QSize own = shownFrame();
-    return window_.size() + (own != QSize(0, 0) ? own : runtime_.frameExtentPx());
+    return window_.size() + sizeOf(frame());
 }
 
 QSize WindowFrame::clientSize() const
@@ -42,13 +71,36 @@ QSize WindowFrame::clientSize() const
 
 void WindowFrame::setOuterSize(QSize outer)
 {
-    window_.setFixedSize(outer - (outerSize() - clientSize()));
+    setClientSize(outer - sizeOf(frame()));
+}
+
+void WindowFrame::setClientSize(QSize client)
+{
+    if (sizing_ == WindowSizing::Fixed) {
+        window_.setFixedSize(client);
+        return;
+    }
+    // No bounds at all: Qt holds a window within its bounds even against
+    // the compositor, which the protocol forbids, and a screen may be smaller
+    // than the client area.
+    window_.setMinimumSize(0, 0);
+    window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window_.resize(client);
 }
 
 void WindowFrame::move(QPointF topLeft)
 {
-    // Qt places a top-level window by the top-left corner of its frame.
-    window_.move(topLeft.toPoint());
+    const QMargins frame = this->frame();
+    // Before any window was framed, the window manager puts the frame where
+    // asked. Once the frame is known, the window is placed by its client
+    // area, which Qt puts on the same device pixel for every window: placed
+    // by the frame, windows landed a device pixel apart at 150 % and 200 %,
+    // as Qt or the window manager added the frame.
+    if (frame.isNull())
+        window_.move(topLeft.toPoint());
+    else
+        window_.setGeometry(
+            QRect(topLeft.toPoint() + QPoint(frame.left(), frame.top()), window_.size()));
 }
 
 QPoint WindowFrame::position() const
@@ -58,22 +110,25 @@ QPoint WindowFrame::position() const
 
 void WindowFrame::fitClientArea(QSize client)
 {
+    if (!window_.isVisible())
+        window_.setWindowState(window_.windowState() & ~SizedByTheDesktop);
     const FrameFit fit =
         quilox::fitClientArea(outerSize(), clientSize(), client, runtime_.screenSizePx());
     setOuterSize(fit.outer);
     move(fit.topLeft);
     fitClient_ = client;
-    fitFrame_ = outerSize() - clientSize();
+    fitFrame_ = frame();
 }
 
 void WindowFrame::frameKnown()
 {
-    const QSize frame = shownFrame();
-    if (frame == QSize(0, 0) || frame == fitFrame_)
+    const QMargins frame = shownFrame();
+    if (frame.isNull() || frame == fitFrame_)
         return;
-    runtime_.learnFrameExtent(frame);
-    if (fitFrame_.isValid())
-        fitClientArea(fitClient_);
+    runtime_.learnFrameMargins(frame);
+    // Maximised, the window is where the desktop put it, frame and all.
+    if (fitClient_ && !(window_.windowState() & SizedByTheDesktop))
+        fitClientArea(*fitClient_);
 }
 
 } // namespace quilox

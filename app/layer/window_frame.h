@@ -3,8 +3,12 @@
 // A form window's frame and place on the screen: its outer and client sizes,
 // its position, and the fit of the client area centred on the screen.
 
+#include <QMargins>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
+
+#include <optional>
 
 class QWidget;
 
@@ -21,11 +25,21 @@ struct FrameFit {
 // as it is even when negative (a screen smaller than the window).
 FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, QSize screen);
 
-// The frame around a client area, from the frame geometry's size: empty
-// while it is unknown. A native window just made reports a frame geometry
-// of 1 × 1 until the window manager has framed it: no frame is smaller than
-// what it frames.
-QSize frameAround(QSize frameSize, QSize client);
+// The frame around a client area, side by side, from the window's frame
+// geometry and its client geometry: none while it is unknown. A native window
+// just made reports a frame geometry of 1 × 1 until the window manager has
+// framed it: no frame lies inside what it frames.
+QMargins frameAround(const QRect &frameGeometry, const QRect &clientGeometry);
+
+// How a platform sizes a top-level window.
+enum class WindowSizing {
+    // The program's size holds (X11: the window manager honours a fixed size).
+    Fixed,
+    // The compositor may give the window any size (Wayland: maximised, or
+    // tiled), and the client must take it.
+    TakesGivenSize,
+};
+WindowSizing windowSizingOf(QStringView platformName);
 
 class WindowFrame {
 public:
@@ -35,11 +49,13 @@ public:
     QSize outerSize() const;
     QSize clientSize() const;
     void setOuterSize(QSize outer);
+    // The client area's size: fixed, or the size the window starts at.
+    void setClientSize(QSize client);
     // Places the frame's top-left corner.
     void move(QPointF topLeft);
     QPoint position() const;
     // Gives the window a client area of the given size and centres it on
-    // the screen.
+    // the screen. A window left maximised or minimised opens normal again.
     void fitClientArea(QSize client);
     // The window was shown or moved. The window manager frames a window
     // only once it shows, so a fit made before is made again for the frame
@@ -47,14 +63,17 @@ public:
     void frameKnown();
 
 private:
-    // The frame around the window as the window manager drew it; zero
+    // The frame around the window as the window manager drew it; none
     // while the window is hidden or not framed yet.
-    QSize shownFrame() const;
+    QMargins shownFrame() const;
+    // The shown frame, else the one the windows shown so far had.
+    QMargins frame() const;
 
     QWidget &window_;
     Runtime &runtime_;
-    QSize fitClient_; // the client size of the last fit
-    QSize fitFrame_;  // the frame size the last fit assumed
+    WindowSizing sizing_;
+    std::optional<QSize> fitClient_; // the client size of the last fit
+    QMargins fitFrame_;              // the frame the last fit assumed
 };
 
 } // namespace quilox
