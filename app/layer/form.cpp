@@ -206,6 +206,7 @@ void Form::setPictureText(const QString &name, const QString &description)
 {
     pictureName_ = name;
     pictureDescription_ = description;
+    pictureHasFocus_ = true;
     accessibility::pictureChanged(*window_);
 }
 
@@ -266,6 +267,8 @@ void Form::wheel(const QWheelEvent &event)
 
 void Form::focusMoved()
 {
+    if (keyboard_.focus())
+        pictureHasFocus_ = false;
     accessibility::focusMoved(*window_);
 }
 
