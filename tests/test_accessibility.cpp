@@ -411,9 +411,12 @@ void TestAccessibility::focusFollowsActivation()
     QStringList seen;
     FocusInRecorder focusIn(seen);
     p.Form2.window().installEventFilter(&focusIn);
+    // The menu's own activation may still be telling its focus.
+    QAccessibleInterface *viewer = accessible(p.Form2);
     p.runtime.setAccessibilityObserver([&](QAccessibleEvent &e) {
-        if (e.type() == QAccessible::Focus)
-            seen << u"focus "_qs + e.accessibleInterface()->text(QAccessible::Name);
+        QAccessibleInterface *target = e.accessibleInterface();
+        if (e.type() == QAccessible::Focus && (target == viewer || target->parent() == viewer))
+            seen << u"focus "_qs + target->text(QAccessible::Name);
     });
     QTest::keyClick(&p.Form1.window(), Qt::Key_1);
     QVERIFY(p.Form2.isVisible());
@@ -426,6 +429,7 @@ void TestAccessibility::focusFollowsActivation()
     QCOMPARE(no.answered(), 1);
     p.Form2.window().activateWindow();
     QTRY_COMPARE(seen, (QStringList{u"FocusIn"_qs, u"focus "_qs + pageName(1)}));
+    qDebug() << seen;
     p.runtime.setAccessibilityObserver({});
 }
 
