@@ -72,9 +72,10 @@ void press(QAccessibleInterface *button)
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
-// Waits until the presses made so far have run: they run from zero timers,
-// which fire in the order they were started, so a later one marks the end.
-void runPressesMadeSoFar()
+// Waits until what zero timers started so far (presses, and the focus told
+// as a window activates) has run: they fire in the order they were started,
+// so a later one marks the end.
+void runZeroTimersSoFar()
 {
     bool reached = false;
     QTimer::singleShot(0, [&reached] { reached = true; });
@@ -292,7 +293,7 @@ void TestAccessibility::pressActsAsAClick()
             const QString before = where(p);
             press(target);
             QCOMPARE(where(p), before); // it runs from the event loop, not the caller
-            runPressesMadeSoFar();
+            runZeroTimersSoFar();
             QTRY_VERIFY(!p.Form2.isLoaded() || p.Form2.Picture2[0].enabled());
         }
         outcome << QStringLiteral("%1, %2 questions").arg(where(p)).arg(no.answered());
@@ -319,7 +320,7 @@ void TestAccessibility::pressDuringAWipeDoesNothing()
     });
     click(viewer, on(ViewerButton::Next));
     p.runtime.setYieldObserver({});
-    runPressesMadeSoFar();
+    runZeroTimersSoFar();
     QCOMPARE(where(p), "character page 2");
 }
 
@@ -338,6 +339,7 @@ void TestAccessibility::pageTurnIsAnnounced()
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::System);
     QTRY_VERIFY(viewer.window().isActiveWindow());
+    runZeroTimersSoFar();
     QAccessibleInterface *window = accessible(viewer);
     QAccessibleInterface *before = window->child(0);
     QCOMPARE(window->focusChild(), before);
