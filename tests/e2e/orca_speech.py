@@ -290,11 +290,17 @@ class Check:
         button = self.said("the focused button いいえ", at + 1, lambda s: s.startswith("いいえ "))
         self.ok("the question: Orca said %s" % quoted(self.log.speech()[mark:button + 1]))
         self.expect_button("Tab", "はい", button + 1)
-        self.key("Return")
+        # Return goes up only once the program has ended: Qt's AT-SPI bridge
+        # keeps a copy of each key event until a screen reader that listens
+        # to keys has seen it, and one still kept at exit is never freed,
+        # which LeakSanitizer reports in the sanitizer build.
+        subprocess.run(["xdotool", "keydown", "Return"], check=True)
         try:
             status = self.app.wait(TIMEOUT_S)
         except subprocess.TimeoutExpired:
             self.fail("the program did not end after はい")
+        finally:
+            subprocess.run(["xdotool", "keyup", "Return"], check=True)
         if status != 0:
             self.fail("the program ended with status %d" % status)
         self.ok("はい ended the program with status 0")
