@@ -43,7 +43,8 @@ class OrcaLog:
 
     def __init__(self):
         self._lock = threading.Lock()
-        self._text = []
+        self._pending = b""
+        self._records = []
         self.master, self._slave = pty.openpty()
         tty.setraw(self._slave)
         self.path = os.ttyname(self._slave)
@@ -59,22 +60,25 @@ class OrcaLog:
             if not chunk:
                 return
             with self._lock:
-                self._text.append(chunk)
+                self._take(chunk)
+
+    def _take(self, chunk):
+        lines = (self._pending + chunk).split(b"\n")
+        self._pending = lines.pop()
+        for line in (l.decode("utf-8", "replace") for l in lines):
+            if RECORD_START.match(line) or not self._records:
+                self._records.append(line)
+            else:
+                self._records[-1] += "\n" + line[CONTINUATION_INDENT:]
 
     def close(self):
         os.close(self._slave)
         self._reader.join(STOP_S)
 
     def records(self):
+        """The lines Orca wrote, each with its continuation lines."""
         with self._lock:
-            text = b"".join(self._text).decode("utf-8", "replace")
-        records = []
-        for line in text.split("\n"):
-            if RECORD_START.match(line) or not records:
-                records.append(line)
-            else:
-                records[-1] += "\n" + line[CONTINUATION_INDENT:]
-        return records
+            return list(self._records)
 
     def speech(self):
         """What Orca said so far, one utterance an item."""
