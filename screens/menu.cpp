@@ -22,7 +22,9 @@ void Menu::Form_Load()
     for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
         Picture1[defs::index(b)].move(defs::menuButton(b).loadPosPx);
     Picture1[defs::index(MenuButton::Hidden)].setVisible(false);
-    setPictureText(caption(), pictureText(defs::MenuArtwork));
+    // Named as the viewers' button that leads back here.
+    setPictureText(pictureText(defs::viewerButton(defs::ViewerButton::Menu).picture).trimmed(),
+                   pictureText(defs::MenuArtwork));
     runtime().setScreenMousePointer(MousePointer::Default);
 }
 

@@ -15,6 +15,13 @@ namespace {
 
 constexpr std::int16_t Buffer = 0;
 
+// What a screen reader calls a page: the section as its menu entry reads, an
+// ideographic space, then which page of how many (キャラクター紹介　1／4ページ).
+QString pageName(const QString &section, int page, int pages)
+{
+    return QStringLiteral("%1\u3000%2／%3ページ").arg(section).arg(page).arg(pages);
+}
+
 } // namespace
 
 PageViewer::PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section)

@@ -1,6 +1,6 @@
 // What a screen reader finds: each form's picture with its words and its
 // picture buttons with their states and Press action, and the events that
-// announce a page turn, a hand-over and the focus.
+// tell it of a page turn, a hand-over and the focus.
 
 #include "app/program.h"
 #include "test_support.h"
@@ -48,16 +48,23 @@ QAccessibleInterface *childNamed(QAccessibleInterface *window, const QString &na
     return nullptr;
 }
 
-// Buttons' states as letters: v visible, i invisible; e enabled, u unavailable.
+// Buttons' states as letters: v visible, i invisible; e enabled, u
+// unavailable; then p if pressed, f if focused.
 QString buttonStates(QAccessibleInterface *window)
 {
     QStringList states;
     for (int i = 1; i < window->childCount(); ++i) {
         const QAccessible::State s = window->child(i)->state();
         states << QString(s.invisible ? u'i' : u'v') + (s.disabled ? u'u' : u'e') +
+                      (s.pressed ? QStringLiteral("p") : QString()) +
                       (s.focused ? QStringLiteral("f") : QString());
     }
     return states.join(u' ');
+}
+
+QString pageName(int page)
+{
+    return QStringLiteral("キャラクター紹介\u3000%1／4ページ").arg(page);
 }
 
 void press(QAccessibleInterface *button)
@@ -65,9 +72,10 @@ void press(QAccessibleInterface *button)
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
-// Waits until the presses made so far have run: they run from zero timers,
-// which fire in the order they were started, so a later one marks the end.
-void runPressesMadeSoFar()
+// Waits until what zero timers started so far (presses, and the focus told
+// as a window activates) has run: they fire in the order they were started,
+// so a later one marks the end.
+void runZeroTimersSoFar()
 {
     bool reached = false;
     QTimer::singleShot(0, [&reached] { reached = true; });
@@ -78,6 +86,23 @@ struct Announced {
     QAccessible::Event type;
     QAccessibleInterface *target;
     QString name;
+};
+
+// Notes each FocusIn of the window it filters.
+class FocusInRecorder : public QObject {
+public:
+    explicit FocusInRecorder(QStringList &seen) : seen_(seen) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            seen_ << QStringLiteral("FocusIn");
+        return false;
+    }
+
+private:
+    QStringList &seen_;
 };
 
 } // namespace
@@ -95,8 +120,10 @@ private slots:
     void pressActsAsAClick_data();
     void pressActsAsAClick();
     void pressDuringAWipeDoesNothing();
+    void pageTurnIsAnnounced_data();
     void pageTurnIsAnnounced();
-    void handOverAndFocusAreAnnounced();
+    void focusFollowsActivation();
+    void handOverIsAnnounced();
 };
 
 void TestAccessibility::viewerTree_data()
@@ -105,13 +132,13 @@ void TestAccessibility::viewerTree_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("states");
+    // Back on the first page and Next on the last show greyed.
     for (int n = 1; n <= PageViewer::LastPage; ++n)
         QTest::addRow("character, page %d", n)
-            << defs::Section::Character << n
-            << QStringLiteral("キャラクター紹介, page %1 of 4").arg(n)
-            << QStringLiteral("ve %1e %2e ve").arg(n == 1 ? "i" : "v", n == 4 ? "i" : "v");
-    QTest::addRow("system, page 3") << defs::Section::System << 3
-                                    << QStringLiteral("システム解説, page 3 of 4") << "ve ve ve ve";
+            << defs::Section::Character << n << pageName(n)
+            << QStringLiteral("ve v%1 v%2 ve").arg(n == 1 ? "u" : "e", n == 4 ? "u" : "e");
+    QTest::addRow("system, page 3")
+        << defs::Section::System << 3 << u"システム解説\u30003／4ページ"_qs << "ve ve ve ve";
 }
 
 void TestAccessibility::viewerTree()
@@ -149,10 +176,11 @@ void TestAccessibility::viewerTree()
         const QRect g = viewer.Picture2[std::int16_t(i - 1)].geometry();
         QCOMPARE(b->rect(), QRect(viewer.window().mapToGlobal(g.topLeft()), g.size()));
     }
-    // A point on Next finds Next while it shows, the page elsewhere.
+    // A point on Next finds Next, greyed or not; the page elsewhere.
     const QPoint next = viewer.window().mapToGlobal(on(ViewerButton::Next));
-    QCOMPARE(window->childAt(next.x(), next.y()),
-             page == 4 ? picture : childNamed(window, u"次へ"_qs));
+    QCOMPARE(window->childAt(next.x(), next.y()), childNamed(window, u"次へ"_qs));
+    const QPoint middle = viewer.window().mapToGlobal(QPoint(300, 200));
+    QCOMPARE(window->childAt(middle.x(), middle.y()), picture);
 }
 
 void TestAccessibility::menuTree()
@@ -161,8 +189,8 @@ void TestAccessibility::menuTree()
     p.Form1.Show();
     QAccessibleInterface *window = accessible(p.Form1);
     // The yellow control that never shows is not there at all.
-    QCOMPARE(childNames(window), (QStringList{p.Form1.caption(), u"キャラクター紹介"_qs,
-                                              u"システム解説"_qs, u"終了"_qs}));
+    QCOMPARE(childNames(window),
+             (QStringList{u"メニュー"_qs, u"キャラクター紹介"_qs, u"システム解説"_qs, u"終了"_qs}));
     QCOMPARE(window->child(0)->role(), QAccessible::Graphic);
     QCOMPARE(window->child(0)->text(QAccessible::Description), words(defs::MenuArtwork));
     QVERIFY(window->child(0)->text(QAccessible::Description).contains(u"今月の見どころ"));
@@ -223,8 +251,7 @@ void TestAccessibility::statesFollowTheButtons()
     QCOMPARE(buttonStates(window), "ve ve ve ve");
     // Held down by a key: the raised picture is gone, the pressed face shows.
     QTest::keyPress(&viewer.window(), Qt::Key_Left);
-    QCOMPARE(buttonStates(window), "ve ie ve ve");
-    QVERIFY(childNamed(window, u"戻る"_qs)->state().pressed);
+    QCOMPARE(buttonStates(window), "ve vep ve ve");
     QTest::keyRelease(&viewer.window(), Qt::Key_Left);
     QCOMPARE(viewer.currentPage(), 2);
     // The focus, and where the window says it is.
@@ -266,7 +293,7 @@ void TestAccessibility::pressActsAsAClick()
             const QString before = where(p);
             press(target);
             QCOMPARE(where(p), before); // it runs from the event loop, not the caller
-            runPressesMadeSoFar();
+            runZeroTimersSoFar();
             QTRY_VERIFY(!p.Form2.isLoaded() || p.Form2.Picture2[0].enabled());
         }
         outcome << QStringLiteral("%1, %2 questions").arg(where(p)).arg(no.answered());
@@ -293,39 +320,122 @@ void TestAccessibility::pressDuringAWipeDoesNothing()
     });
     click(viewer, on(ViewerButton::Next));
     p.runtime.setYieldObserver({});
-    runPressesMadeSoFar();
+    runZeroTimersSoFar();
     QCOMPARE(where(p), "character page 2");
 }
 
+void TestAccessibility::pageTurnIsAnnounced_data()
+{
+    QTest::addColumn<bool>("fromFocusedButton");
+    QTest::newRow("no button focused, a click") << false;
+    QTest::newRow("次へ focused, Return") << true;
+}
+
+// Screen readers speak changes of the object with the focus only: the new
+// page is an object of its own and takes the focus, from a focused button too.
 void TestAccessibility::pageTurnIsAnnounced()
 {
+    QFETCH(bool, fromFocusedButton);
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::System);
-    QAccessibleInterface *picture = accessible(viewer)->child(0);
+    QTRY_VERIFY(viewer.window().isActiveWindow());
+    runZeroTimersSoFar();
+    QAccessibleInterface *window = accessible(viewer);
+    QAccessibleInterface *before = window->child(0);
+    QCOMPARE(window->focusChild(), before);
+    QVERIFY(before->state().focused);
+    QAccessibleInterface *next = childNamed(window, u"次へ"_qs);
+    if (fromFocusedButton) {
+        QTest::keyClick(&viewer.window(), Qt::Key_Tab);
+        QTest::keyClick(&viewer.window(), Qt::Key_Tab);
+        QCOMPARE(window->focusChild(), next);
+        QVERIFY(next->state().focused && !before->state().focused);
+    }
     QList<Announced> seen;
     p.runtime.setAccessibilityObserver([&](QAccessibleEvent &e) {
         seen << Announced{e.type(), e.accessibleInterface(),
                           e.accessibleInterface()->text(QAccessible::Name)};
     });
-    click(viewer, on(ViewerButton::Next));
-    p.runtime.setAccessibilityObserver({});
-    QList<QAccessible::Event> onPicture;
-    for (const Announced &a : seen)
-        if (a.target == picture) {
-            onPicture << a.type;
-            QCOMPARE(a.name, u"システム解説, page 2 of 4"_qs);
-        }
-    QCOMPARE(onPicture, (QList<QAccessible::Event>{QAccessible::NameChanged,
-                                                   QAccessible::DescriptionChanged}));
+    if (fromFocusedButton)
+        QTest::keyClick(&viewer.window(), Qt::Key_Return);
+    else
+        click(viewer, on(ViewerButton::Next));
+    QCOMPARE(viewer.currentPage(), 2);
+
+    QAccessibleInterface *picture = window->child(0);
+    QVERIFY(picture != before);
+    QCOMPARE(picture->text(QAccessible::Name), u"システム解説\u30002／4ページ"_qs);
     QCOMPARE(picture->text(QAccessible::Description), words(defs::SystemPages[1]));
+    // The old page keeps its words for a reader still busy with it, but is
+    // no longer in the window.
+    QCOMPARE(before->text(QAccessible::Name), u"システム解説\u30001／4ページ"_qs);
+    QVERIFY(before->state().invisible);
+    QCOMPARE(window->indexOfChild(before), -1);
+    QStringList onPictures;
+    for (const Announced &a : seen)
+        if (a.target == picture || a.target == before)
+            onPictures
+                << QStringLiteral("%1 %2").arg(a.target == picture ? "new" : "old").arg(a.type);
+    QCOMPARE(onPictures, (QStringList{QStringLiteral("old %1").arg(QAccessible::ObjectDestroyed),
+                                      QStringLiteral("new %1").arg(QAccessible::ObjectCreated),
+                                      QStringLiteral("new %1").arg(QAccessible::Focus)}));
+    QCOMPARE(seen.last().type, QAccessible::Focus);
+    QCOMPARE(window->focusChild(), picture);
+    QVERIFY(picture->state().focused && !next->state().focused);
     // 戻る appeared: its state change is announced.
-    QAccessibleInterface *back = childNamed(accessible(viewer), u"戻る"_qs);
+    QAccessibleInterface *back = childNamed(window, u"戻る"_qs);
     QVERIFY(std::any_of(seen.begin(), seen.end(), [&](const Announced &a) {
         return a.target == back && a.type == QAccessible::StateChanged;
     }));
+
+    // The ring stays where it was; the next key that moves it takes the
+    // focus back to the buttons.
+    QCOMPARE(viewer.keyboard().focus().has_value(), fromFocusedButton);
+    seen.clear();
+    QTest::keyClick(&viewer.window(), Qt::Key_Tab);
+    QAccessibleInterface *focused = window->focusChild();
+    QCOMPARE(focused, fromFocusedButton ? childNamed(window, u"終了"_qs)
+                                        : childNamed(window, u"メニュー"_qs));
+    QVERIFY(focused->state().focused && !picture->state().focused);
+    QCOMPARE(seen.last().type, QAccessible::Focus);
+    QCOMPARE(seen.last().target, focused);
+    p.runtime.setAccessibilityObserver({});
 }
 
-void TestAccessibility::handOverAndFocusAreAnnounced()
+// The window's own focus goes out as it activates, after its FocusIn; the
+// focus within it must follow that, or a screen reader is left on the window.
+void TestAccessibility::focusFollowsActivation()
+{
+    Program p;
+    QuestionAnswerer no(QMessageBox::No);
+    p.Form1.Show();
+    QTRY_VERIFY(p.Form1.window().isActiveWindow());
+    QStringList seen;
+    FocusInRecorder focusIn(seen);
+    p.Form2.window().installEventFilter(&focusIn);
+    // The menu's own activation may still be telling its focus.
+    QAccessibleInterface *viewer = accessible(p.Form2);
+    p.runtime.setAccessibilityObserver([&](QAccessibleEvent &e) {
+        QAccessibleInterface *target = e.accessibleInterface();
+        if (e.type() == QAccessible::Focus && (target == viewer || target->parent() == viewer))
+            seen << u"focus "_qs + target->text(QAccessible::Name);
+    });
+    QTest::keyClick(&p.Form1.window(), Qt::Key_1);
+    QVERIFY(p.Form2.isVisible());
+    QTRY_COMPARE(seen, (QStringList{u"FocusIn"_qs, u"focus "_qs + pageName(1)}));
+
+    // Back from the question, the page is told again. The offscreen platform
+    // gives the focus back to no window by itself, as window managers do.
+    seen.clear();
+    click(p.Form2, on(ViewerButton::Quit));
+    QCOMPARE(no.answered(), 1);
+    p.Form2.window().activateWindow();
+    QTRY_COMPARE(seen, (QStringList{u"FocusIn"_qs, u"focus "_qs + pageName(1)}));
+    qDebug() << seen;
+    p.runtime.setAccessibilityObserver({});
+}
+
+void TestAccessibility::handOverIsAnnounced()
 {
     Program p;
     p.Form1.Show();
@@ -343,10 +453,6 @@ void TestAccessibility::handOverAndFocusAreAnnounced()
     };
     QVERIFY(sent(QAccessible::ObjectHide, accessible(p.Form1)));
     QVERIFY(sent(QAccessible::ObjectShow, accessible(p.Form2)));
-    QVERIFY(sent(QAccessible::Focus, accessible(p.Form2)));
-    seen.clear();
-    QTest::keyClick(&p.Form2.window(), Qt::Key_Tab);
-    QVERIFY(sent(QAccessible::Focus, childNamed(accessible(p.Form2), u"メニュー"_qs)));
     p.runtime.setAccessibilityObserver({});
 }
 

@@ -36,15 +36,30 @@ protected:
     FormAccessible &parent_;
 };
 
-// The picture that fills the window: the page, the menu or the splash.
+// The picture that fills the window: the page, the menu or the splash. Each
+// picture the window shows is an object of its own, named and described for
+// good: Orca speaks changes only of the object with the focus, and drops the
+// name changes Qt 6.4 sends, so a new page is spoken when the focus comes to
+// its new object.
 class PictureAccessible final : public ChildAccessible {
 public:
-    using ChildAccessible::ChildAccessible;
+    PictureAccessible(FormAccessible &parent, const QString &name, const QString &description)
+        : ChildAccessible(parent), name_(name), description_(description)
+    {}
 
     QString text(QAccessible::Text t) const override;
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override;
+
+    bool shows(const QString &name, const QString &description) const
+    {
+        return name == name_ && description == description_;
+    }
+
+private:
+    QString name_;
+    QString description_;
 };
 
 // A picture button, named by its lettering.
@@ -84,6 +99,9 @@ public:
     {
         for (QAccessibleInterface *child : owned_)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
+        for (PictureAccessible *p : {picture_, retired_})
+            if (p)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(p));
     }
     FormAccessible(const FormAccessible &) = delete;
     FormAccessible &operator=(const FormAccessible &) = delete;
@@ -121,12 +139,15 @@ public:
         }
         return childCount() > 0 && picture()->rect().contains(x, y) ? picture() : nullptr;
     }
+    // The button the keyboard focused, until a new picture shows: then the
+    // picture, so that a page turned from a focused button is spoken too.
     QAccessibleInterface *focusChild() const override
     {
-        const std::optional<ButtonRef> focus = form().keyboard().focus();
-        if (focus && form().isLoaded())
-            return button(*focus);
-        return QAccessibleWidget::focusChild();
+        if (!form().isLoaded())
+            return QAccessibleWidget::focusChild();
+        if (form().pictureHasFocus())
+            return picture();
+        return button(*form().keyboard().focus());
     }
     QAccessible::State state() const override
     {
@@ -136,30 +157,41 @@ public:
         return s;
     }
 
+    // The object of the picture the form shows now, made when its words
+    // changed. The one it replaces still answers until the next change, for
+    // a screen reader that is still working through the events about it.
     PictureAccessible *picture() const
     {
-        if (!picture_)
-            picture_ = adopt(new PictureAccessible(const_cast<FormAccessible &>(*this)));
+        const Form &f = form();
+        if (!picture_ || !picture_->shows(f.pictureName(), f.pictureDescription())) {
+            if (retired_)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(retired_));
+            retired_ = picture_;
+            picture_ = new PictureAccessible(const_cast<FormAccessible &>(*this), f.pictureName(),
+                                             f.pictureDescription());
+            QAccessible::registerAccessibleInterface(picture_);
+        }
         return picture_;
     }
+    // The picture object as it stands, without following a change of words.
+    PictureAccessible *lastPicture() const { return picture_; }
+    bool isPicture(const PictureAccessible *p) const { return p == picture_; }
+
     ButtonAccessible *button(ButtonRef ref) const
     {
         ButtonAccessible *&found = buttons_[&ref.control()];
-        if (!found)
-            found = adopt(new ButtonAccessible(const_cast<FormAccessible &>(*this), ref));
+        if (!found) {
+            found = new ButtonAccessible(const_cast<FormAccessible &>(*this), ref);
+            // The cache owns what it has an id for; we delete them with the window's.
+            QAccessible::registerAccessibleInterface(found);
+            owned_.push_back(found);
+        }
         return found;
     }
 
 private:
-    template <class T> T *adopt(T *child) const
-    {
-        // The cache owns what it has an id for; we delete them with the window's.
-        QAccessible::registerAccessibleInterface(child);
-        owned_.push_back(child);
-        return child;
-    }
-
     mutable PictureAccessible *picture_ = nullptr;
+    mutable PictureAccessible *retired_ = nullptr;
     mutable std::map<const PictureControl *, ButtonAccessible *> buttons_;
     mutable std::vector<QAccessibleInterface *> owned_;
 };
@@ -178,9 +210,9 @@ QString PictureAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
     case QAccessible::Name:
-        return parent_.form().pictureName();
+        return name_;
     case QAccessible::Description:
-        return parent_.form().pictureDescription();
+        return description_;
     default:
         return {};
     }
@@ -194,9 +226,12 @@ QRect PictureAccessible::rect() const
 
 QAccessible::State PictureAccessible::state() const
 {
+    const FormWindow &window = parent_.formWindow();
     QAccessible::State s;
     s.readOnly = true;
-    s.invisible = !parent_.form().isLoaded() || !parent_.formWindow().isVisible();
+    s.focusable = true;
+    s.invisible = !parent_.isPicture(this) || !parent_.form().isLoaded() || !window.isVisible();
+    s.focused = !s.invisible && window.isActiveWindow() && parent_.focusChild() == this;
     return s;
 }
 
@@ -218,13 +253,15 @@ QAccessible::State ButtonAccessible::state() const
 {
     const PictureControl &control = button_.control();
     const Form &form = parent_.form();
+    const bool held = form.keyboard().held() == button_ || form.captureHolder() == &control;
     QAccessible::State s;
     s.focusable = true;
-    s.focused = form.keyboard().focus() == button_;
-    s.invisible = !control.visible() || !form.isLoaded() || !parent_.formWindow().isVisible();
-    s.pressed = !control.visible() &&
-                (form.keyboard().held() == button_ || form.captureHolder() == &control);
-    s.disabled = !control.enabled();
+    s.focused = form.keyboard().focus() == button_ && !form.pictureHasFocus();
+    s.invisible = !form.isLoaded() || !parent_.formWindow().isVisible();
+    s.pressed = !control.visible() && held;
+    // Hidden and not held down, a button leaves the artwork's greyed face
+    // showing in its place.
+    s.disabled = !control.enabled() || (!control.visible() && !held);
     return s;
 }
 
@@ -285,8 +322,17 @@ void formShown(FormWindow &window)
     QAccessibleStateChangeEvent change(form, shown);
     deliver(window, change);
     send(window, form, QAccessible::ObjectShow);
-    QAccessibleInterface *focus = form->focusChild();
-    send(window, focus && focus != form ? focus : form, QAccessible::Focus);
+}
+
+// Qt tells of the window's own focus as it activates; the focus within it
+// follows, once that is out.
+void formActivated(FormWindow &window)
+{
+    QTimer::singleShot(0, &window, [&window] {
+        FormAccessible *form = listeningForm(window);
+        if (form && window.form().isLoaded() && window.isActiveWindow())
+            send(window, form->focusChild(), QAccessible::Focus);
+    });
 }
 
 void formHidden(FormWindow &window)
@@ -300,8 +346,17 @@ void pictureChanged(FormWindow &window)
     FormAccessible *form = listeningForm(window);
     if (!form)
         return;
-    send(window, form->picture(), QAccessible::NameChanged);
-    send(window, form->picture(), QAccessible::DescriptionChanged);
+    PictureAccessible *before = form->lastPicture();
+    PictureAccessible *now = form->picture();
+    if (now == before)
+        return;
+    if (before)
+        send(window, before, QAccessible::ObjectDestroyed);
+    send(window, now, QAccessible::ObjectCreated);
+    if (window.isActiveWindow()) {
+        controlsChanged(window);
+        send(window, now, QAccessible::Focus);
+    }
 }
 
 void focusMoved(FormWindow &window)

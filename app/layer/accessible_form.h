@@ -16,7 +16,10 @@ void install();
 
 // Notifications for screen readers; nothing happens while none listens.
 void formShown(FormWindow &window);
+// The window became the active one: the focus within it is told again.
+void formActivated(FormWindow &window);
 void formHidden(FormWindow &window);
+// A new picture shows, and takes the focus from any button.
 void pictureChanged(FormWindow &window);
 void focusMoved(FormWindow &window);
 void controlsChanged(FormWindow &window);

@@ -214,6 +214,7 @@ void Form::setPictureText(const QString &name, const QString &description)
 {
     pictureName_ = name;
     pictureDescription_ = description;
+    pictureHasFocus_ = true;
     accessibility::pictureChanged(*window_);
 }
 
@@ -274,6 +275,8 @@ void Form::wheel(const QWheelEvent &event)
 
 void Form::focusMoved()
 {
+    if (keyboard_.focus())
+        pictureHasFocus_ = false;
     accessibility::focusMoved(*window_);
 }
 

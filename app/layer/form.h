@@ -119,6 +119,10 @@ public:
     void setPictureText(const QString &name, const QString &description);
     const QString &pictureName() const { return pictureName_; }
     const QString &pictureDescription() const { return pictureDescription_; }
+    // Whether a screen reader's focus is on the picture rather than on the
+    // button the keyboard focused: from a change of picture until the
+    // keyboard's focus next moves, and whenever no button has it.
+    bool pictureHasFocus() const { return pictureHasFocus_ || !keyboard_.focus(); }
 
 protected:
     virtual void Form_Load() {}
@@ -214,6 +218,7 @@ private:
     MousePointer pointer_ = MousePointer::Default;
     QString pictureName_;
     QString pictureDescription_;
+    bool pictureHasFocus_ = true;
 };
 
 } // namespace quilox

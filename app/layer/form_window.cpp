@@ -56,8 +56,10 @@ bool FormWindow::event(QEvent *event)
 {
     // While a question is open this window is blocked and gets no mouse
     // input; a click on it, or choosing it in the task list, activates it.
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         form_.runtime().blockedWindowActivated();
+        accessibility::formActivated(*this);
+    }
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
         form_.mouse().setBlocked(event->type() == QEvent::WindowBlocked);
     // Qt 6.4 tells a widget that its window changed screens, and so perhaps

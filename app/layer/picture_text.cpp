@@ -15,9 +15,4 @@ QString pictureText(const char *pictureResource)
     return QString::fromUtf8(file.readAll());
 }
 
-QString pageName(const QString &section, int page, int pages)
-{
-    return QStringLiteral("%1, page %2 of %3").arg(section).arg(page).arg(pages);
-}
-
 } // namespace quilox

@@ -9,7 +9,4 @@ namespace quilox {
 // picture without its words is a build fault and ends the program.
 QString pictureText(const char *pictureResource);
 
-// What a screen reader calls page n of a section.
-QString pageName(const QString &section, int page, int pages);
-
 } // namespace quilox

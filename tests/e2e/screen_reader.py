@@ -11,6 +11,7 @@ import pyatspi
 from gi.repository import GLib
 
 APP_NAME = "quilox"
+PAGE_NAME = "キャラクター紹介\u3000%d／4ページ"
 TIMEOUT_S = 20
 POLL_S = 0.1
 
@@ -24,12 +25,13 @@ def ok(what):
     print("ok: " + what, flush=True)
 
 
-# Names announced through "object:property-change:accessible-name", in order.
-announced = []
+# Names of the objects that took the focus ("object:state-changed:focused"), in order.
+focused = []
 
 
-def on_name_change(event):
-    announced.append(event.source.name if event.source is not None else None)
+def on_focus(event):
+    if event.detail1 and event.source is not None:
+        focused.append(event.source.name)
 
 
 def wait_for(what, find):
@@ -57,6 +59,10 @@ def application():
 
 def showing(acc):
     return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def enabled(acc):
+    return acc.getState().contains(pyatspi.STATE_ENABLED)
 
 
 def showing_window(app):
@@ -99,27 +105,27 @@ def main():
     viewer = wait_for("the viewer", lambda: (lambda w: w if w and child(
         w, "次へ", pyatspi.ROLE_PUSH_BUTTON) else None)(showing_window(app)))
     page = [c for c in viewer if c.getRole() == pyatspi.ROLE_IMAGE]
-    if len(page) != 1 or page[0].name != "キャラクター紹介, page 1 of 4":
+    if len(page) != 1 or page[0].name != PAGE_NAME % 1:
         fail("page 1 is %s" % [(p.name, p.getRoleName()) for p in page])
     ok("the viewer shows the image '%s'" % page[0].name)
-    back = [c for c in viewer if c.name == "戻る"]
-    if back and showing(back[0]):
-        fail("戻る shows on page 1")
+    back = child(viewer, "戻る", pyatspi.ROLE_PUSH_BUTTON)
+    if not back or enabled(back):
+        fail("戻る is not there greyed on page 1")
+    ok("戻る shows greyed on page 1")
 
-    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     press(child(viewer, "次へ", pyatspi.ROLE_PUSH_BUTTON))
     page2 = wait_for("page 2", lambda: [
         c for c in viewer
-        if c.getRole() == pyatspi.ROLE_IMAGE and c.name == "キャラクター紹介, page 2 of 4"])[0]
+        if c.getRole() == pyatspi.ROLE_IMAGE and c.name == PAGE_NAME % 2])[0]
     if page2.description != words(art, "character_2.txt"):
         fail("page 2's description is %r" % page2.description)
     ok("pressing 次へ turned to '%s', described as: %s" %
        (page2.name, page2.description.replace("\n", " / ")))
-    wait_for("the new page's name announced",
-             lambda: "キャラクター紹介, page 2 of 4" in announced)
-    ok("the page turn announced the name '%s'" % announced[-1])
-    wait_for("戻る to show", lambda: child(viewer, "戻る", pyatspi.ROLE_PUSH_BUTTON))
-    ok("戻る shows on page 2")
+    wait_for("the new page to take the focus", lambda: PAGE_NAME % 2 in focused)
+    ok("the new page took the focus: %s" % focused[-1])
+    wait_for("戻る to be enabled", lambda: enabled(back))
+    ok("戻る is enabled on page 2")
 
     press(child(viewer, "終了", pyatspi.ROLE_PUSH_BUTTON))
     yes = wait_for("the question's はい", lambda: next((

@@ -1,0 +1,321 @@
+"""Starts Orca and the program, works the program with keys typed through
+the X server, and checks what Orca says at each step.
+
+Usage: orca_speech.py PROGRAM ARTWORK_DIR WORK_DIR.  Runs inside the session
+orca.sh sets up (D-Bus, X, speech-dispatcher).  What Orca says is read from
+its debug output, the "SPEECH OUTPUT" lines, which it writes as it hands each
+utterance to the speech server.  The debug file is a pseudo-terminal, so that
+Orca writes it line by line instead of in blocks.  Prints one "ok:" line per
+check; on a failure, the program's output and Orca's speech and focus lines.
+"""
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import threading
+import time
+import tty
+
+TIMEOUT_S = 60
+POLL_S = 0.05
+STOP_S = 10
+CLIENT_CENTRE = ("300", "210")
+# How many of Orca's lines about focus and windows a failure shows.
+FAILURE_LINES = 150
+
+PAGE_NAME = "キャラクター紹介\u3000{}／4ページ"
+MENU_NAME = "メニュー"
+CAPTION = "今月のＱＵＩＬＯＸ１"
+QUESTION = "終了しますか？"
+
+RECORD_START = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s?\{.*\}\s*$", re.S)
+# Orca indents the continuation lines of a record by this much.
+CONTINUATION_INDENT = 18
+FOCUS_LINES = re.compile(r"ORCA: .*locusOfFocus|OBJECT EVENT: (window:|object:state-changed:focused"
+                         r"|focus:)|ERROR|Traceback")
+
+
+class OrcaLog:
+    """Orca's debug output as it comes, split into records."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._pending = b""
+        self._records = []
+        self.master, self._slave = pty.openpty()
+        tty.setraw(self._slave)
+        self.path = os.ttyname(self._slave)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            with self._lock:
+                self._take(chunk)
+
+    def _take(self, chunk):
+        lines = (self._pending + chunk).split(b"\n")
+        self._pending = lines.pop()
+        for line in (l.decode("utf-8", "replace") for l in lines):
+            if RECORD_START.match(line) or not self._records:
+                self._records.append(line)
+            else:
+                self._records[-1] += "\n" + line[CONTINUATION_INDENT:]
+
+    def close(self):
+        os.close(self._slave)
+        self._reader.join(STOP_S)
+
+    def records(self):
+        """The lines Orca wrote, each with its continuation lines."""
+        with self._lock:
+            return list(self._records)
+
+    def speech(self):
+        """What Orca said so far, one utterance an item."""
+        return [m.group(1) for m in map(SPEECH.search, self.records()) if m]
+
+
+def quoted(utterances):
+    """Utterances as a reader of the log sees them, each in 「」 on one line."""
+    return " ".join("「%s」" % u.replace("\n", " / ") for u in utterances)
+
+
+def words(art, name):
+    with open(os.path.join(art, name), encoding="utf-8") as f:
+        return f.read()
+
+
+def same_words(said, text):
+    """Whether Orca said text: it ends an utterance that ends in a letter or
+    digit with a full stop, for the voice to pause."""
+    if said.endswith(".") and not text.rstrip().endswith("."):
+        said = said[:-1]
+    return said.split() == text.split()
+
+
+class Check:
+    def __init__(self, program, art, work):
+        self.program, self.art, self.work = program, art, work
+        self.log = OrcaLog()
+        self.orca = None
+        self.app = None
+        self.app_output = os.path.join(work, "program.log")
+        self.orca_output = os.path.join(work, "orca.log")
+
+    def fail(self, why):
+        print("FAIL: " + why, file=sys.stderr)
+        print("--- the program's output:", file=sys.stderr)
+        try:
+            with open(self.app_output, encoding="utf-8", errors="replace") as f:
+                sys.stderr.write(f.read() or "(nothing)\n")
+        except OSError:
+            print("(none: the program was not started)", file=sys.stderr)
+        print("--- Orca's output:", file=sys.stderr)
+        try:
+            with open(self.orca_output, encoding="utf-8", errors="replace") as f:
+                sys.stderr.write(f.read()[-4000:])
+        except OSError:
+            pass
+        print("--- what Orca said, and its last lines on focus and windows:", file=sys.stderr)
+        lines = [r if "SPEECH OUTPUT" in r else r.split("\n")[0]
+                 for r in self.log.records() if "SPEECH OUTPUT" in r or FOCUS_LINES.search(r)]
+        for line in lines[-FAILURE_LINES:]:
+            print(line, file=sys.stderr)
+        sys.exit(1)
+
+    def ok(self, what):
+        print("ok: " + what, flush=True)
+
+    def wait_for(self, what, find):
+        limit = time.monotonic() + TIMEOUT_S
+        while time.monotonic() < limit:
+            found = find()
+            if found is not None:
+                return found
+            if self.orca.poll() is not None:
+                self.fail("Orca ended with status %d while waiting for %s"
+                          % (self.orca.returncode, what))
+            if self.app is not None and self.app.poll() is not None:
+                self.fail("the program ended with status %d while waiting for %s"
+                          % (self.app.returncode, what))
+            time.sleep(POLL_S)
+        self.fail("timed out waiting for " + what)
+
+    def said(self, what, since, matches):
+        """Waits until an utterance from index since on matches; its index."""
+        def find():
+            speech = self.log.speech()
+            for i in range(since, len(speech)):
+                if matches(speech[i]):
+                    return i
+            return None
+        return self.wait_for("Orca to say " + what, find)
+
+    def key(self, name):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+
+    def start_orca(self):
+        env = dict(os.environ, LC_ALL="C.UTF-8")
+        with open(self.orca_output, "w") as out:
+            self.orca = subprocess.Popen(
+                ["orca", "--enable", "speech", "--user-prefs", os.path.join(self.work, "orca"),
+                 "--debug-file", self.log.path],
+                stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env)
+        # Its first words tell that it is up and listening.
+        self.said("that it is on", 0, lambda s: True)
+        self.wait_for("Orca's speech to reach speech-dispatcher",
+                      lambda: True if any("SPEECH DISPATCHER: Speaking" in r
+                                          for r in self.log.records()) else None)
+        self.ok("Orca is on, its speech going to speech-dispatcher")
+
+    def start_program(self):
+        with open(self.app_output, "w") as out:
+            self.app = subprocess.Popen([self.program], stdout=out, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.DEVNULL)
+
+    def splash_window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
+                               capture_output=True, text=True)
+        windows = found.stdout.split()
+        return windows[0] if found.returncode == 0 and len(windows) == 1 else None
+
+    def stop(self):
+        for process in (self.app, self.orca):
+            if process is not None and process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(STOP_S)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.log.close()
+
+    def focus_came(self, to, came_from):
+        """Orca's focus came to the object to from the object came_from, both
+        as Orca writes them ("[image | name]"), and stayed there."""
+        changes = [r for r in self.log.records() if "ORCA: Changing locusOfFocus from" in r]
+        moves = [r for r in changes if r.split(" to ", 1)[-1].startswith(to)]
+        if not moves:
+            self.fail("Orca's focus never came to %s" % to)
+        if " from %s to " % came_from not in moves[-1]:
+            self.fail("Orca's focus came to %s not from %s: %s" % (to, came_from, moves[-1]))
+
+    def expect_page(self, page, since, came_from):
+        """Orca says page n's name, then its description; the index after.
+        Its focus came to the page from came_from, as Orca writes it."""
+        name = PAGE_NAME.format(page)
+        at = self.said("「%s」" % name, since, lambda s: s.startswith(name))
+        self.focus_came("[image | %s]" % name, came_from)
+        description = words(self.art, "character_%d.txt" % page)
+        after = self.said("page %d's description" % page, at + 1, lambda s: True)
+        said = self.log.speech()[after]
+        if not same_words(said, description):
+            self.fail("after 「%s」 Orca said %s, not page %d's description"
+                      % (name, quoted([said]), page))
+        self.ok("Orca said %s" % quoted([self.log.speech()[at], said]))
+        return after + 1
+
+    def expect_menu(self, since):
+        """Orca says what the menu is, then its words; the index after."""
+        menu_words = words(self.art, "menu.txt")
+        after = self.said("the menu's words", since, lambda s: same_words(s, menu_words))
+        name = self.log.speech()[after - 1]
+        if not name.startswith(MENU_NAME + " "):
+            self.fail("before the menu's words Orca said %s, not 「%s」"
+                      % (quoted([name]), MENU_NAME))
+        self.ok("the menu: Orca said %s" % quoted(self.log.speech()[after - 1:after + 1]))
+        return after + 1
+
+    def expect_button(self, key, name, since):
+        """Orca says the button that key focused; the index after."""
+        self.key(key)
+        at = self.said("the focused button %s" % name, since, lambda s: s.startswith(name + " "))
+        self.ok("%s: Orca said %s" % (key, quoted([self.log.speech()[at]])))
+        return at + 1
+
+    def spoken_once(self, page, during):
+        """Of page n, and of no other page, Orca said the name and the words once."""
+        for n in range(1, 5):
+            name, text = PAGE_NAME.format(n), words(self.art, "character_%d.txt" % n)
+            named = [s for s in during if name in s]
+            described = [s for s in during if same_words(s, text)]
+            expected = 1 if n == page else 0
+            if len(named) != expected or len(described) != expected:
+                self.fail("a turn to page %d spoke page %d %d times by name and %d by its words: %s"
+                          % (page, n, len(named), len(described), quoted(during)))
+        self.ok("the turn spoke page %d once, and nothing of another page: %s"
+                % (page, quoted(during)))
+
+    def run(self):
+        self.start_orca()
+        mark = len(self.log.speech())
+        self.start_program()
+        splash = self.wait_for("the splash", self.splash_window)
+        subprocess.run(["xdotool", "mousemove", "--window", splash, *CLIENT_CENTRE, "click", "1"],
+                       check=True)
+        mark = self.expect_menu(mark)
+        mark = self.expect_button("Tab", "キャラクター紹介", mark)
+
+        # Opening the section: the window, then page 1, which keeps the focus.
+        self.key("1")
+        mark = self.expect_page(1, mark, "[frame | %s]" % CAPTION)
+
+        # A page turn with no button focused speaks page 2 once. What the
+        # next key makes Orca say marks the end: it speaks in order.
+        turn = mark
+        self.key("Right")
+        self.expect_page(2, turn, "[image | %s]" % PAGE_NAME.format(1))
+        mark = self.expect_button("Tab", "メニュー", turn)
+        self.spoken_once(2, self.log.speech()[turn:mark - 1])
+        mark = self.expect_button("Tab", "戻る", mark)
+        mark = self.expect_button("Tab", "次へ", mark)
+
+        # And from the focused 次へ, page 3, once.
+        turn = mark
+        self.key("Return")
+        self.expect_page(3, turn, "[push button | 次へ]")
+        self.key("Escape")
+        mark = self.expect_menu(turn)
+        self.spoken_once(3, self.log.speech()[turn:mark - 2])
+
+        # The quit question: its words, then the focused button.
+        self.key("Escape")
+        at = self.said(QUESTION, mark, lambda s: QUESTION in s)
+        button = self.said("the focused button いいえ", at + 1, lambda s: s.startswith("いいえ "))
+        self.ok("the question: Orca said %s" % quoted(self.log.speech()[mark:button + 1]))
+        self.expect_button("Tab", "はい", button + 1)
+        # Return goes up only once the program has ended: Qt's AT-SPI bridge
+        # keeps a copy of each key event until a screen reader that listens
+        # to keys has seen it, and one still kept at exit is never freed,
+        # which LeakSanitizer reports in the sanitizer build.
+        subprocess.run(["xdotool", "keydown", "Return"], check=True)
+        try:
+            status = self.app.wait(TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end after はい")
+        finally:
+            subprocess.run(["xdotool", "keyup", "Return"], check=True)
+        if status != 0:
+            self.fail("the program ended with status %d" % status)
+        self.ok("はい ended the program with status 0")
+
+
+def main():
+    check = Check(*sys.argv[1:4])
+    try:
+        check.run()
+    finally:
+        check.stop()
+
+
+main()
