@@ -181,6 +181,16 @@ void TestAccessibility::viewerTree()
     QCOMPARE(window->childAt(next.x(), next.y()), childNamed(window, u"次へ"_qs));
     const QPoint middle = viewer.window().mapToGlobal(QPoint(300, 200));
     QCOMPARE(window->childAt(middle.x(), middle.y()), picture);
+    // Each Press carries the keys that press the button, from the viewer's key table.
+    const auto keys = [&](const QString &button) {
+        return childNamed(window, button)
+            ->actionInterface()
+            ->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    };
+    QCOMPARE(keys(u"メニュー"_qs), QStringList{u"Esc"_qs});
+    QCOMPARE(keys(u"戻る"_qs), (QStringList{u"Left"_qs, u"Up"_qs, u"PgUp"_qs, u"Backspace"_qs}));
+    QCOMPARE(keys(u"次へ"_qs), (QStringList{u"Right"_qs, u"Down"_qs, u"PgDown"_qs, u"Space"_qs}));
+    QCOMPARE(keys(u"終了"_qs), QStringList());
 }
 
 void TestAccessibility::menuTree()
@@ -195,6 +205,14 @@ void TestAccessibility::menuTree()
     QCOMPARE(window->child(0)->text(QAccessible::Description), words(defs::MenuArtwork));
     QVERIFY(window->child(0)->text(QAccessible::Description).contains(u"今月の見どころ"));
     QCOMPARE(buttonStates(window), "ve ve ve");
+    const auto keys = [&](const QString &button) {
+        return childNamed(window, button)
+            ->actionInterface()
+            ->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    };
+    QCOMPARE(keys(u"キャラクター紹介"_qs), QStringList{u"1"_qs});
+    QCOMPARE(keys(u"システム解説"_qs), QStringList{u"2"_qs});
+    QCOMPARE(keys(u"終了"_qs), QStringList{u"Esc"_qs});
 }
 
 void TestAccessibility::splashIsItsPictureAndWords()

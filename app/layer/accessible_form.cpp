@@ -5,6 +5,7 @@
 #include "app/layer/picture_text.h"
 
 #include <QAccessibleWidget>
+#include <QKeySequence>
 #include <QTimer>
 
 #include <map>
@@ -82,7 +83,7 @@ public:
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &actionName) override;
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    QStringList keyBindingsForAction(const QString &actionName) const override;
 
     ButtonRef button() const { return button_; }
     // The state last announced, to announce only changes.
@@ -274,6 +275,16 @@ void ButtonAccessible::doAction(const QString &actionName)
     FormWindow &window = parent_.formWindow();
     const ButtonRef button = button_;
     QTimer::singleShot(0, &window, [&window, button] { window.form().keyboard().click(button); });
+}
+
+QStringList ButtonAccessible::keyBindingsForAction(const QString &actionName) const
+{
+    if (actionName != pressAction())
+        return {};
+    QStringList keys;
+    for (const int key : parent_.formWindow().form().keyboard().keysFor(button_))
+        keys << QKeySequence(key).toString(QKeySequence::NativeText);
+    return keys;
 }
 
 QAccessibleInterface *factory(const QString &, QObject *object)

@@ -72,6 +72,15 @@ std::vector<ButtonRef> Keyboard::buttons() const
     return found;
 }
 
+std::vector<int> Keyboard::keysFor(ButtonRef button) const
+{
+    std::vector<int> keys;
+    for (const KeyBinding &row : form_.keyBindings())
+        if (row.does == KeyDoes::Press && form_.keyButton(row.index) == button)
+            keys.push_back(row.key);
+    return keys;
+}
+
 bool Keyboard::pressable(ButtonRef button) const
 {
     const PictureControl &control = button.control();

@@ -59,6 +59,10 @@ public:
     // clicked by the mouse now. Returns whether it was clicked.
     bool click(ButtonRef button);
 
+    // The keys of the form's table that press the button, in the table's
+    // order: what a screen reader offers as the button's shortcuts.
+    std::vector<int> keysFor(ButtonRef button) const;
+
     // The picture buttons in reading order: those of the form's controls
     // that show the pointing hand and have a picture of their own.
     std::vector<ButtonRef> buttons() const;
