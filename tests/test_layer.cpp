@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -256,6 +257,23 @@ QString cursorMismatch(const QCursor &cursor, const CursorArt &art, qreal ratio)
                 return QStringLiteral("pixel (%1,%2) is coloured").arg(x).arg(y);
         }
     return {};
+}
+
+// Qt's xcb plugin hands a cursor's hotspot to the X server in the picture's
+// own pixels; the others take it in logical pixels.
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// The hand's hotspot in device pixels on a screen of each scale: the tip of
+// the finger at the scale's size.
+QPoint handHotspotPx(qreal ratio)
+{
+    const std::map<qreal, QPoint> hotspots{
+        {1.0, {13, 6}}, {1.25, {16, 7}}, {1.5, {19, 9}}, {1.75, {23, 10}}, {2.0, {26, 12}}};
+    const auto hot = hotspots.find(ratio);
+    return hot != hotspots.end() ? hot->second : QPoint(-1, -1);
 }
 
 // Counts the activations of a window.
@@ -709,7 +727,7 @@ void TestLayer::handPointerIsAnArgbPictureForTheWindowScale()
     const CursorArt art = ratio > 1 ? doubled.art : defaultHandCursorArt().front();
     QCOMPARE(cursor.pixmap().devicePixelRatio(), ratio);
     QCOMPARE(cursor.pixmap().deviceIndependentSize().toSize(), defs::HandCursorSizePx);
-    QCOMPARE(cursor.hotSpot(), defs::HandCursorHotspotPx);
+    QCOMPARE(cursor.hotSpot(), onX() ? handHotspotPx(ratio) : defs::HandCursorHotspotPx);
     const QString mismatch = cursorMismatch(cursor, art, ratio);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
@@ -751,10 +769,7 @@ void TestLayer::handDrawingForEachScale()
     QCOMPARE(&hand.forRatio(ratio), &cursor);
     QCOMPARE(cursor.pixmap().devicePixelRatio(), drawnRatio);
     QCOMPARE(cursor.pixmap().size(), QSize(sizePx, sizePx));
-    // Qt's xcb plugin hands the hotspot to the X server in the picture's own
-    // pixels; the others take it in logical pixels.
-    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
-    QCOMPARE(cursor.hotSpot(), onX ? hotPx : hotPx / drawnRatio);
+    QCOMPARE(cursor.hotSpot(), onX() ? hotPx : hotPx / drawnRatio);
     const QString mismatch =
         cursorMismatch(cursor, artScale == 2 ? doubled.art : arts.front(), drawnRatio);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));

@@ -77,6 +77,7 @@ private slots:
     void initTestCase();
     void everyWindowLandsOnTheSamePixel();
     void largerWindowCentresItsPicture();
+    void largerViewerTurnsItsPagesInPlace();
     void blockedWindowShowsTheArrow_data();
     void blockedWindowShowsTheArrow();
 };
@@ -172,7 +173,6 @@ void TestWindow::largerWindowCentresItsPicture()
     moveTo(menu, origin + BlankMenu);
     release(menu, origin + BlankMenu); // let go outside: nothing opens
     QVERIFY(!p.Form2.isLoaded());
-
     menu.window().setWindowState(Qt::WindowNoState);
     QTRY_COMPARE(menu.window().size(), defs::ClientSizePx);
     QTRY_COMPARE(drawn(menu), normal);
@@ -181,6 +181,15 @@ void TestWindow::largerWindowCentresItsPicture()
     // the menu when it comes back after it was left maximised.
     menu.window().setWindowState(Qt::WindowMaximized);
     QTRY_VERIFY(menu.window().width() > defs::ClientWidthPx);
+    // The focus ring goes by the picture's place too.
+    QTest::keyClick(&menu.window(), Qt::Key_Tab);
+    QVERIFY(menu.keyboard().ringShown());
+    const QRect entryRect = defs::menuButton(MenuButton::Character).rect();
+    const QPoint ringCorner = toDevicePixels(
+        entryRect.topLeft() - QPoint(Keyboard::RingMarginPx, Keyboard::RingMarginPx), ratio);
+    QTRY_VERIFY(onScreen(menu).pixel(originPx + ringCorner) != normal.pixel(ringCorner));
+    QCOMPARE(onScreen(menu).pixel(ringCorner), WindowColour.rgb());
+
     click(menu, origin + on(MenuButton::Character));
     QTRY_VERIFY(shown(p.Form2));
     QCOMPARE(p.Form2.window().size(), defs::ClientSizePx);
@@ -189,6 +198,27 @@ void TestWindow::largerWindowCentresItsPicture()
     QCOMPARE(menu.window().windowState() & Qt::WindowMaximized, Qt::WindowStates());
     QCOMPARE(menu.window().size(), defs::ClientSizePx);
     QTRY_COMPARE(drawn(menu), normal);
+}
+
+// Each strip of a wipe repaints the window where the picture lies in it.
+void TestWindow::largerViewerTurnsItsPagesInPlace()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    QTRY_VERIFY(shown(viewer));
+    viewer.window().setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(viewer.window().width() > defs::ClientWidthPx);
+    const qreal ratio = viewer.window().devicePixelRatio();
+    const QPoint originPx = pictureOriginPx(viewer.window().size(), ratio);
+    const QPoint origin = (QPointF(originPx) / ratio).toPoint();
+    QTRY_COMPARE(onScreen(viewer), drawn(viewer));
+    const QImage page1 = onScreen(viewer);
+    click(viewer, origin + on(ViewerButton::Next));
+    QTRY_COMPARE(viewer.currentPage(), 2);
+    QTRY_VERIFY(viewer.Picture2[static_cast<int>(ViewerButton::Next)].enabled());
+    const QImage page2 = onScreen(viewer);
+    QVERIFY(page2 != page1);
+    QCOMPARE(page2, drawn(viewer));
 }
 
 void TestWindow::blockedWindowShowsTheArrow_data()

@@ -46,7 +46,6 @@ public:
     QPointF origin() const;
     QRect toWindow(const QRect &rect) const;
     QRegion toWindow(const QRegion &region) const;
-    QPointF toPicture(QPointF windowPos) const { return windowPos - origin(); }
     // The part of the picture under a rectangle of the window.
     QRect toPicture(const QRect &windowRect) const;
 

@@ -17,6 +17,11 @@ QSize sizeOf(const QMargins &frame)
     return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
 
+WindowSizing sizingOf(QStringView platformName)
+{
+    return platformName.startsWith(u"wayland") ? WindowSizing::TakesGivenSize : WindowSizing::Fixed;
+}
+
 } // namespace
 
 FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, QSize screen)
@@ -38,13 +43,8 @@ QMargins frameAround(const QRect &frameGeometry, const QRect &clientGeometry)
     return outside ? frame : QMargins();
 }
 
-WindowSizing windowSizingOf(QStringView platformName)
-{
-    return platformName.startsWith(u"wayland") ? WindowSizing::TakesGivenSize : WindowSizing::Fixed;
-}
-
 WindowFrame::WindowFrame(QWidget &window, Runtime &runtime)
-    : window_(window), runtime_(runtime), sizing_(windowSizingOf(QGuiApplication::platformName()))
+    : window_(window), runtime_(runtime), sizing_(sizingOf(QGuiApplication::platformName()))
 {}
 
 QMargins WindowFrame::shownFrame() const

@@ -39,7 +39,6 @@ enum class WindowSizing {
     // tiled), and the client must take it.
     TakesGivenSize,
 };
-WindowSizing windowSizingOf(QStringView platformName);
 
 class WindowFrame {
 public:
