@@ -31,9 +31,9 @@ else
     debootstrap --variant=minbase bookworm "$clean" "$MIRROR" >"$work/debootstrap.log" 2>&1 ||
         { tail -3 "$work/debootstrap.log"; exit 1; }
 fi
-mkdir -p "$clean/work"
-git clone -q "$root" "$clean/work/main"
-[ -d "$root/../shared" ] && cp -r "$root/../shared" "$clean/work/shared"
+readonly checkout=/srv/quilox
+mkdir -p "$clean$checkout"
+git clone -q "$root" "$clean$checkout/quilox"
 mount -t proc proc "$clean/proc"
 mount --rbind /sys "$clean/sys"
 mount --bind /dev "$clean/dev"
@@ -44,6 +44,6 @@ cp /etc/resolv.conf "$clean/etc/resolv.conf"
 start=$(date +%s)
 status=0
 chroot "$clean" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root CI=true LANG=C.UTF-8 \
-    bash -c "cd /work/main && bash .ci/run" || status=$?
+    bash -c "cd $checkout/quilox && bash .ci/run" || status=$?
 echo "== .ci/run in a fresh Debian 12 root: status $status after $(($(date +%s) - start)) s"
 exit "$status"
