@@ -285,7 +285,10 @@ expect_maximised_menu() {
     ok "$how: the hand over the entry where the picture shows it, the arrow where it is not"
 }
 
+# In a sanitizer build the leak checker's count of suppressed leaks would
+# land on stderr too.
 env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_WAYLAND_DECORATION=bradient \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
     "$program" >"$x_work/program.out" 2>"$x_work/program.err" &
 pid=$!
 x_pids+=("$pid")
