@@ -293,7 +293,9 @@ env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_WAYLAND_DECO
 pid=$!
 x_pids+=("$pid")
 
-# The splash, framed by Qt: its frame gives the title bar and borders.
+# The first window, framed by Qt: its frame gives the title bar and borders.
+# The splash then leaves by itself; a click to skip it could come as it goes
+# and land on the menu.
 first_box() {
     read_box
     [ "$box_w" -gt "$CLIENT_W" ] && [ "$box_h" -gt "$CLIENT_H" ]
@@ -302,12 +304,10 @@ wait_for 30 first_box || fail "no window appeared"
 side=$(((box_w - CLIENT_W) / 2))
 top=$((box_h - CLIENT_H - side))
 [ "$side" -ge 0 ] && [ "$top" -gt "$side" ] || fail "the first window is $box_w x $box_h"
-expect_shows "splash" "$art/splash.jpg" "$WHOLE"
-ok "the splash shows in a $box_w x $box_h frame drawn by Qt (title bar $top px, borders $side px)"
-click_client "$WHOLE"
-expect_shows "menu after a click on the splash" "$art/menu.jpg" "$MENU_LEFT_PAGE"
+ok "the first window shows in a $box_w x $box_h frame drawn by Qt (title bar $top px, borders $side px)"
+expect_shows "menu after the splash" "$art/menu.jpg" "$MENU_LEFT_PAGE"
 alive
-ok "the menu follows"
+ok "the menu follows the splash"
 
 # Maximised by the title bar's button, restored by it.
 title_button "$MAXIMISE_FROM_RIGHT"
