@@ -241,6 +241,10 @@ hand_at() {
     [ "$(compare -metric AE "$x_work/got.png" "$x_work/want.png" null: 2>&1 || true)" = 0 ]
 }
 
+no_hand_at() {
+    ! hand_at "$@"
+}
+
 # The menu maximised: its picture centred in the client area, the rest in the
 # window colour, the menu's own pixels; the hand over the entry where the
 # picture put it, not where it lies in a window of the picture's size.
@@ -279,8 +283,10 @@ expect_maximised_menu() {
     pointer_to $((picture_x + x + w / 2)) $((picture_y + y + h / 2))
     wait_for "$STEP_S" hand_at $((picture_x + x + w / 2)) $((picture_y + y + h / 2)) ||
         fail "$how: no hand over the entry where the picture shows it"
+    # Weston moves the hand along with the pointer until the program sets
+    # the arrow for the new place.
     pointer_to $((side + x + w / 2)) $((top + y + h / 2))
-    ! wait_for "$NOTHING_HAPPENS_S" hand_at $((side + x + w / 2)) $((top + y + h / 2)) ||
+    wait_for "$STEP_S" no_hand_at $((side + x + w / 2)) $((top + y + h / 2)) ||
         fail "$how: the hand shows where the entry would lie in a window of the picture's size"
     ok "$how: the hand over the entry where the picture shows it, the arrow where it is not"
 }
