@@ -37,6 +37,9 @@ readonly PAGE_ABOVE_BAR="600 390 0 0" MENU_LEFT_PAGE="330 420 0 0" WHOLE="600 42
 readonly CLOSE_FROM_RIGHT=17 MAXIMISE_FROM_RIGHT=39 MINIMISE_FROM_RIGHT=62 BUTTONS_Y=15
 readonly YES_FROM_RIGHT=138 YES_FROM_BOTTOM=24
 readonly STEP_S=15 NOTHING_HAPPENS_S=2
+# A look at the screen costs a screenshot and a few conversions: fewer looks
+# leave the processor to the tests that run beside this one.
+readonly LOOK_EVERY_S=0.25
 
 for tool in Xvfb weston xdotool import convert compare identify; do
     command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
@@ -65,6 +68,16 @@ fail() {
         tail -n 20 "$x_work/weston.log" >&2
     fi
     exit 1
+}
+
+# wait_for SECONDS COMMAND...: true once COMMAND succeeds, false on timeout.
+wait_for() {
+    local limit=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$(now_ms)" -lt "$limit" ] || return 1
+        sleep "$LOOK_EVERY_S"
+    done
 }
 
 x_work="$(mktemp -d)"
@@ -99,7 +112,8 @@ INI
 export XDG_RUNTIME_DIR="$x_work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket="wayland-quilox-$$"
-weston --backend=x11-backend.so --socket="$socket" --config="$x_work/weston.ini" \
+# One thread for Mesa's software renderer: the tests beside this one need the rest.
+LP_NUM_THREADS=1 weston --backend=x11-backend.so --socket="$socket" --config="$x_work/weston.ini" \
     --width="$OUT_W" --height="$OUT_H" >"$x_work/weston.log" 2>&1 &
 x_pids+=($!)
 
@@ -133,7 +147,7 @@ desktop_shows() {
     screen
     [ "$(colour "$x_work/screen.png" 10 10)" = "$(colour_of "$DESKTOP")" ]
 }
-wait_until 30 desktop_shows || fail "weston did not show its desktop: $(cat "$x_work/weston.log")"
+wait_for 30 desktop_shows || fail "weston did not show its desktop: $(cat "$x_work/weston.log")"
 ok "weston (x11 backend) on X display $DISPLAY, Wayland socket $socket"
 
 # "w h x y" of what stands out of the desktop, the parked pointer painted out;
@@ -182,7 +196,7 @@ shows() {
 }
 expect_shows() {
     local what="$1"; shift
-    wait_until "$STEP_S" shows "$@" || {
+    wait_for "$STEP_S" shows "$@" || {
         local differ=""
         is_normal && grab_client && differ=": $(diff_permille "$x_work/client.png" "$1" "$2")‰ of its pixels differ"
         fail "$what: the window ($box_w x $box_h at $box_x,$box_y) does not show $(basename "$1")$differ"
@@ -227,12 +241,16 @@ hand_at() {
     [ "$(compare -metric AE "$x_work/got.png" "$x_work/want.png" null: 2>&1 || true)" = 0 ]
 }
 
+no_hand_at() {
+    ! hand_at "$@"
+}
+
 # The menu maximised: its picture centred in the client area, the rest in the
 # window colour, the menu's own pixels; the hand over the entry where the
 # picture put it, not where it lies in a window of the picture's size.
 expect_maximised_menu() {
     local how="$1"
-    wait_until "$STEP_S" is_maximised || fail "$how: the menu is $box_w x $box_h, not maximised"
+    wait_for "$STEP_S" is_maximised || fail "$how: the menu is $box_w x $box_h, not maximised"
     alive
     local cw=$((OUT_W - 2 * side)) ch=$((OUT_H - top - side)) w h x y
     local px=$(((cw - CLIENT_W) / 2)) py=$(((ch - CLIENT_H) / 2))
@@ -246,7 +264,7 @@ expect_maximised_menu() {
         [ "$w" -eq "$CLIENT_W" ] && [ "$h" -eq "$CLIENT_H" ] && [ $((x - 1)) -eq "$px" ] &&
             [ $((y - 1)) -eq "$py" ]
     }
-    wait_until "$STEP_S" picture_in_place ||
+    wait_for "$STEP_S" picture_in_place ||
         fail "$how: the picture is $w x $h at $((x - 1)),$((y - 1)) of a ${cw}x${ch} client area, not 600x420 at $px,$py"
     convert "$x_work/client.png" -fill "$WINDOW_COLOUR" \
         -draw "rectangle $px,$py $((px + CLIENT_W - 1)),$((py + CLIENT_H - 1))" \
@@ -263,34 +281,39 @@ expect_maximised_menu() {
     picture_x=$((side + px)) picture_y=$((top + py))
     read -r w h x y <<<"$ENTRY_CHARACTER"
     pointer_to $((picture_x + x + w / 2)) $((picture_y + y + h / 2))
-    wait_until "$STEP_S" hand_at $((picture_x + x + w / 2)) $((picture_y + y + h / 2)) ||
+    wait_for "$STEP_S" hand_at $((picture_x + x + w / 2)) $((picture_y + y + h / 2)) ||
         fail "$how: no hand over the entry where the picture shows it"
+    # Weston moves the hand along with the pointer until the program sets
+    # the arrow for the new place.
     pointer_to $((side + x + w / 2)) $((top + y + h / 2))
-    ! wait_until "$NOTHING_HAPPENS_S" hand_at $((side + x + w / 2)) $((top + y + h / 2)) ||
+    wait_for "$STEP_S" no_hand_at $((side + x + w / 2)) $((top + y + h / 2)) ||
         fail "$how: the hand shows where the entry would lie in a window of the picture's size"
     ok "$how: the hand over the entry where the picture shows it, the arrow where it is not"
 }
 
+# In a sanitizer build the leak checker's count of suppressed leaks would
+# land on stderr too.
 env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland QT_WAYLAND_DECORATION=bradient \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" \
     "$program" >"$x_work/program.out" 2>"$x_work/program.err" &
 pid=$!
 x_pids+=("$pid")
 
-# The splash, framed by Qt: its frame gives the title bar and borders.
+# The first window, framed by Qt: its frame gives the title bar and borders.
+# The splash then leaves by itself; a click to skip it could come as it goes
+# and land on the menu.
 first_box() {
     read_box
     [ "$box_w" -gt "$CLIENT_W" ] && [ "$box_h" -gt "$CLIENT_H" ]
 }
-wait_until 30 first_box || fail "no window appeared"
+wait_for 30 first_box || fail "no window appeared"
 side=$(((box_w - CLIENT_W) / 2))
 top=$((box_h - CLIENT_H - side))
 [ "$side" -ge 0 ] && [ "$top" -gt "$side" ] || fail "the first window is $box_w x $box_h"
-expect_shows "splash" "$art/splash.jpg" "$WHOLE"
-ok "the splash shows in a $box_w x $box_h frame drawn by Qt (title bar $top px, borders $side px)"
-click_client "$WHOLE"
-expect_shows "menu after a click on the splash" "$art/menu.jpg" "$MENU_LEFT_PAGE"
+ok "the first window shows in a $box_w x $box_h frame drawn by Qt (title bar $top px, borders $side px)"
+expect_shows "menu after the splash" "$art/menu.jpg" "$MENU_LEFT_PAGE"
 alive
-ok "the menu follows"
+ok "the menu follows the splash"
 
 # Maximised by the title bar's button, restored by it.
 title_button "$MAXIMISE_FROM_RIGHT"
@@ -306,7 +329,7 @@ ok "restored by the title bar's button: $box_w x $box_h, the menu as before"
 read_box
 pointer_to $((box_x + box_w / 2)) $((box_y + BUTTONS_Y))
 xdotool click --repeat 2 --delay 80 1
-if wait_until "$NOTHING_HAPPENS_S" is_maximised; then
+if wait_for "$NOTHING_HAPPENS_S" is_maximised; then
     expect_maximised_menu "maximised by a double click on the title"
     pointer_to $((OUT_W / 2)) "$BUTTONS_Y"
     xdotool click --repeat 2 --delay 80 1
@@ -326,7 +349,7 @@ ok "restored by Super+Shift+M"
 
 # Minimised by the title bar's button; weston's window switcher brings it back.
 title_button "$MINIMISE_FROM_RIGHT"
-wait_until "$STEP_S" is_gone || fail "the minimised menu still shows ($box_w x $box_h)"
+wait_for "$STEP_S" is_gone || fail "the minimised menu still shows ($box_w x $box_h)"
 alive
 ok "minimised: nothing on the desktop, the program runs on"
 park
@@ -338,7 +361,7 @@ ok "brought back by Super+Tab, as it was"
 # The tour, from a maximised menu: the entry clicked where the picture shows
 # it opens the section at 600 x 420.
 title_button "$MAXIMISE_FROM_RIGHT"
-wait_until "$STEP_S" is_maximised || fail "the menu did not maximise again"
+wait_for "$STEP_S" is_maximised || fail "the menu did not maximise again"
 read -r w h x y <<<"$ENTRY_CHARACTER"
 click_screen $((picture_x + x + w / 2)) $((picture_y + y + h / 2))
 expect_shows "page 1 after a click on the maximised menu's entry" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
@@ -366,13 +389,13 @@ question_box() {
         -define connected-components:verbose=true -connected-components 8 null: |
         awk '$NF == "gray(255)" && $4 + 0 > area { area = $4 + 0; box = $2 } END { if (area > 10000) print box }'
 }
-wait_until "$STEP_S" question_box || fail "no question appeared"
+wait_for "$STEP_S" question_box || fail "no question appeared"
 IFS='x+' read -r qw qh qx qy < <(question_box)
 alive
 cp "$x_work/screen.png" "$shots/wayland_question.png"
 ok "the question opened, ${qw}x${qh} at $qx,$qy"
 click_screen $((qx + qw - side - YES_FROM_RIGHT)) $((qy + qh - side - YES_FROM_BOTTOM))
-wait_until 10 process_gone "$pid" || fail "the program did not end after はい"
+wait_for 10 process_gone "$pid" || fail "the program did not end after はい"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
