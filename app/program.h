@@ -1,7 +1,7 @@
 #pragma once
 
 #include "screens/navigation.h"
-#include "app/layer/runtime.h"
+#include "formkit/runtime.h"
 #include "screens/menu.h"
 #include "screens/page_viewer.h"
 #include "screens/splash.h"

@@ -10,7 +10,7 @@
 #include "app/program.h"
 #include "screen_definitions.h"
 
-#include "app/layer/form_window.h"
+#include "formkit/form_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "screens/picture_button.h"
 
-#include "app/layer/picture_text.h"
+#include "formkit/picture_text.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "screens/picture_button.h"
 
-#include "app/layer/form.h"
+#include "formkit/form.h"
 #include "screens/navigation.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "screens/quit_question.h"
 
-#include "app/layer/form.h"
+#include "formkit/form.h"
 
 namespace quilox {
 

@@ -4,7 +4,7 @@
 // No with the question icon and No preselected, titled with the caption of
 // the form that asks and shown over that form's window.
 
-#include "app/layer/question_box.h"
+#include "formkit/question_box.h"
 
 #include <cstdint>
 

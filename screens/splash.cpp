@@ -1,6 +1,6 @@
 #include "screens/splash.h"
 
-#include "app/layer/picture_text.h"
+#include "formkit/picture_text.h"
 
 #include <array>
 

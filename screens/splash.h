@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/layer/form.h"
+#include "formkit/form.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 # Fails when a folder includes a header from a folder above it: app/ (start-up
-# and navigation) may use screens/ and app/layer/; screens/ only app/layer/;
-# app/layer/ only itself; resources/ none of them.
+# and navigation) may use screens/ and formkit/; screens/ only formkit/;
+# formkit/ only itself; resources/ none of them.
 # Run as: cmake -DROOT=<source dir> -P include_direction.cmake
 
 set(rules
-    "app/layer|screens/|app/[a-z_]+\\.h"
-    "screens|app/[a-z_]+\\.h"
-    "resources|app/|screens/")
+    "formkit|screens/|app/"
+    "screens|app/"
+    "resources|app/|screens/|formkit/")
 
 set(violations "")
 foreach(rule IN LISTS rules)

@@ -1,11 +1,11 @@
 // The layer over Qt: forms, unload, End, capture, pointers, timers, the
 // question box, persistent images and the frame fit.
 
-#include "app/layer/form.h"
-#include "app/layer/form_window.h"
-#include "app/layer/run_time_error.h"
-#include "app/layer/runtime.h"
-#include "app/layer/window_frame.h"
+#include "formkit/form.h"
+#include "formkit/form_window.h"
+#include "formkit/run_time_error.h"
+#include "formkit/runtime.h"
+#include "formkit/window_frame.h"
 #include "test_support.h"
 
 #include <QApplication>

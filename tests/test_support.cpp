@@ -6,7 +6,7 @@
 
 #include "test_support.h"
 
-#include "app/layer/form_window.h"
+#include "formkit/form_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

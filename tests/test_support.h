@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/layer/form.h"
+#include "formkit/form.h"
 #include "app/program.h"
-#include "app/layer/form_window.h"
+#include "formkit/form_window.h"
 
 #include <QMessageBox>
 #include <QObject>

@@ -4,8 +4,8 @@
 // they name and go through the same press, release and click path as the
 // mouse; a focus moves among the buttons, drawn as a ring over the window.
 
-#include "app/layer/control_array.h"
-#include "app/layer/key_binding.h"
+#include "formkit/control_array.h"
+#include "formkit/key_binding.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "app/layer/hand_cursor.h"
+#include "formkit/hand_cursor.h"
 
 #include "screen_definitions.h"
 

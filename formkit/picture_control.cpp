@@ -1,7 +1,7 @@
-#include "app/layer/picture_control.h"
+#include "formkit/picture_control.h"
 
-#include "app/layer/decode_picture.h"
-#include "app/layer/form.h"
+#include "formkit/decode_picture.h"
+#include "formkit/form.h"
 
 namespace quilox {
 

@@ -1,4 +1,4 @@
-#include "app/layer/question_box.h"
+#include "formkit/question_box.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -7,7 +7,7 @@
 
 #include "screen_definitions.h"
 
-#include "app/layer/surface.h"
+#include "formkit/surface.h"
 
 #include <QImage>
 #include <QPointF>

@@ -2,7 +2,7 @@
 
 #include "screen_definitions.h"
 
-#include "app/layer/picture_control.h"
+#include "formkit/picture_control.h"
 
 #include <cstdint>
 #include <span>

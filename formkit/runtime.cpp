@@ -1,9 +1,9 @@
-#include "app/layer/runtime.h"
+#include "formkit/runtime.h"
 
-#include "app/layer/form.h"
-#include "app/layer/form_window.h"
-#include "app/layer/held_key_filter.h"
-#include "app/layer/window_icon.h"
+#include "formkit/form.h"
+#include "formkit/form_window.h"
+#include "formkit/held_key_filter.h"
+#include "formkit/window_icon.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "app/layer/surface.h"
+#include "formkit/surface.h"
 
 #include <cmath>
 #include <cstring>

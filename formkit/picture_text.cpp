@@ -1,4 +1,4 @@
-#include "app/layer/picture_text.h"
+#include "formkit/picture_text.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "app/layer/form_canvas.h"
+#include "formkit/form_canvas.h"
 
-#include "app/layer/decode_picture.h"
-#include "app/layer/form.h"
-#include "app/layer/form_window.h"
+#include "formkit/decode_picture.h"
+#include "formkit/form.h"
+#include "formkit/form_window.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "app/layer/keyboard.h"
+#include "formkit/keyboard.h"
 
-#include "app/layer/form.h"
-#include "app/layer/form_window.h"
+#include "formkit/form.h"
+#include "formkit/form_window.h"
 
 #include <QPainter>
 

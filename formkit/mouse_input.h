@@ -4,7 +4,7 @@
 // pressed control or of the bare window, the handler each Qt mouse event
 // becomes, and the pointer's shape.
 
-#include "app/layer/control_array.h"
+#include "formkit/control_array.h"
 
 #include <QPointF>
 

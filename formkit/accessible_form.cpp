@@ -1,8 +1,8 @@
-#include "app/layer/accessible_form.h"
+#include "formkit/accessible_form.h"
 
-#include "app/layer/form.h"
-#include "app/layer/form_window.h"
-#include "app/layer/picture_text.h"
+#include "formkit/form.h"
+#include "formkit/form_window.h"
+#include "formkit/picture_text.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "app/layer/window_icon.h"
+#include "formkit/window_icon.h"
 
 #include "screen_definitions.h"
 

@@ -1,8 +1,8 @@
-#include "app/layer/decode_picture.h"
+#include "formkit/decode_picture.h"
 
 #include "screen_definitions.h"
 
-#include "app/layer/surface.h"
+#include "formkit/surface.h"
 
 namespace quilox {
 

@@ -1,4 +1,4 @@
-#include "app/layer/held_keys.h"
+#include "formkit/held_keys.h"
 
 #include <QKeyEvent>
 

@@ -7,15 +7,15 @@
 
 #include "screen_definitions.h"
 
-#include "app/layer/control_array.h"
-#include "app/layer/form_canvas.h"
-#include "app/layer/key_binding.h"
-#include "app/layer/keyboard.h"
-#include "app/layer/mouse.h"
-#include "app/layer/mouse_input.h"
-#include "app/layer/runtime.h"
-#include "app/layer/timer.h"
-#include "app/layer/window_frame.h"
+#include "formkit/control_array.h"
+#include "formkit/form_canvas.h"
+#include "formkit/key_binding.h"
+#include "formkit/keyboard.h"
+#include "formkit/mouse.h"
+#include "formkit/mouse_input.h"
+#include "formkit/runtime.h"
+#include "formkit/timer.h"
+#include "formkit/window_frame.h"
 
 #include <QPointF>
 

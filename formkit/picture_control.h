@@ -5,9 +5,9 @@
 
 #include "screen_definitions.h"
 
-#include "app/layer/hand_cursor.h"
-#include "app/layer/mouse.h"
-#include "app/layer/surface.h"
+#include "formkit/hand_cursor.h"
+#include "formkit/mouse.h"
+#include "formkit/surface.h"
 
 #include <QImage>
 #include <QRect>

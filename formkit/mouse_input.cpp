@@ -1,8 +1,8 @@
-#include "app/layer/mouse_input.h"
+#include "formkit/mouse_input.h"
 
-#include "app/layer/form.h"
-#include "app/layer/form_window.h"
-#include "app/layer/mouse.h"
+#include "formkit/form.h"
+#include "formkit/form_window.h"
+#include "formkit/mouse.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 // repeats, and their releases, go nowhere. Installed for the time a window
 // of Qt's own (the question box) is open.
 
-#include "app/layer/held_keys.h"
+#include "formkit/held_keys.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
-#include "app/layer/control_array.h"
+#include "formkit/control_array.h"
 
-#include "app/layer/form.h"
-#include "app/layer/run_time_error.h"
+#include "formkit/form.h"
+#include "formkit/run_time_error.h"
 
 namespace quilox {
 

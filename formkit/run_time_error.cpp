@@ -1,4 +1,4 @@
-#include "app/layer/run_time_error.h"
+#include "formkit/run_time_error.h"
 
 #include <cstdio>
 #include <cstdlib>

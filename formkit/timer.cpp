@@ -1,6 +1,6 @@
-#include "app/layer/timer.h"
+#include "formkit/timer.h"
 
-#include "app/layer/form.h"
+#include "formkit/form.h"
 
 namespace quilox {
 

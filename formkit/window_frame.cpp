@@ -1,6 +1,6 @@
-#include "app/layer/window_frame.h"
+#include "formkit/window_frame.h"
 
-#include "app/layer/runtime.h"
+#include "formkit/runtime.h"
 
 #include <QGuiApplication>
 #include <QWidget>

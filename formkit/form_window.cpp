@@ -1,7 +1,7 @@
-#include "app/layer/form_window.h"
+#include "formkit/form_window.h"
 
-#include "app/layer/accessible_form.h"
-#include "app/layer/form.h"
+#include "formkit/accessible_form.h"
+#include "formkit/form.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -3,10 +3,10 @@
 // The thin layer over Qt through which the screens reach the forms runtime:
 // program start and end, yielding, the quit question and the global pointer.
 
-#include "app/layer/hand_cursor.h"
-#include "app/layer/held_keys.h"
-#include "app/layer/mouse.h"
-#include "app/layer/question_box.h"
+#include "formkit/hand_cursor.h"
+#include "formkit/held_keys.h"
+#include "formkit/mouse.h"
+#include "formkit/question_box.h"
 
 #include <QCursor>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "app/layer/held_key_filter.h"
+#include "formkit/held_key_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
