@@ -2,11 +2,24 @@
 
 #include "screens/quit_question.h"
 
+#include <utility>
+
 namespace quilox {
 
+namespace {
+
+template <std::size_t... Row>
+std::array<PageViewer, sizeof...(Row)> viewersOf(Runtime &runtime, Navigation &navigation,
+                                                 std::index_sequence<Row...>)
+{
+    return {{PageViewer(runtime, navigation, defs::Sections[Row].section)...}};
+}
+
+} // namespace
+
 Program::Program()
-    : Form0(runtime), Form1(runtime, *this), Form2(runtime, *this, defs::Section::Character),
-      Form3(runtime, *this, defs::Section::System)
+    : Form0(runtime), Form1(runtime, *this),
+      viewers(viewersOf(runtime, *this, std::make_index_sequence<defs::Sections.size()>{}))
 {}
 
 void Program::Main()
@@ -27,23 +40,24 @@ int Program::run()
 
 void Program::menuUnloading(std::int16_t &Cancel)
 {
+    for (PageViewer &section : viewers) {
+        if (NextScreen == opening(defs::sectionDef(section.section()))) {
+            runtime.setScreenMousePointer(MousePointer::Hourglass);
+            section.Show();
+            return;
+        }
+    }
     switch (NextScreen) {
-    case NextScreenCode::CharacterSection:
-        runtime.setScreenMousePointer(MousePointer::Hourglass);
-        Form2.Show();
-        break;
-    case NextScreenCode::SystemSection:
-        runtime.setScreenMousePointer(MousePointer::Hourglass);
-        Form3.Show();
-        break;
     case NextScreenCode::AskToQuit:
         if (askToQuit(Form1) == msgbox::No)
             Cancel = 99;
-        break;
-    default:
-        runtime.end();
+        return;
+    case NextScreenCode::EndProgram: // the never-shown button
+    case NextScreenCode::Menu:       // never written while the menu is up
         break;
     }
+    // Every code that opens no screen ends the program.
+    runtime.end();
 }
 
 void Program::viewerUnloading(std::int16_t &Cancel)

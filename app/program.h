@@ -6,9 +6,12 @@
 #include "screens/page_viewer.h"
 #include "screens/splash.h"
 
+#include <array>
+
 namespace quilox {
 
-// All program-wide state: the runtime, NextScreen and the four screens.
+// All program-wide state: the runtime, NextScreen and the screens: the splash,
+// the menu and a viewer for each section of the definitions.
 class Program : public Navigation {
 public:
     Program();
@@ -21,11 +24,14 @@ public:
     void menuUnloading(std::int16_t &Cancel) override;
     void viewerUnloading(std::int16_t &Cancel) override;
 
+    PageViewer &viewer(defs::Section section) { return viewers[static_cast<std::size_t>(section)]; }
+
     Runtime runtime;
     Splash Form0;
     Menu Form1;
-    PageViewer Form2;
-    PageViewer Form3;
+    std::array<PageViewer, defs::SectionCount> viewers;
+    PageViewer &Form2 = viewer(defs::Section::Character);
+    PageViewer &Form3 = viewer(defs::Section::System);
 };
 
 } // namespace quilox

@@ -66,12 +66,6 @@ inline constexpr const char *BackButtonRaised = ":/artwork/button_back.bmp";
 inline constexpr const char *NextButtonRaised = ":/artwork/button_next.bmp";
 
 inline constexpr int PagesPerSection = 4;
-inline constexpr std::array<const char *, PagesPerSection> CharacterPages{
-    ":/artwork/character_1.jpg", ":/artwork/character_2.jpg", ":/artwork/character_3.jpg",
-    ":/artwork/character_4.jpg"};
-inline constexpr std::array<const char *, PagesPerSection> SystemPages{
-    ":/artwork/system_1.jpg", ":/artwork/system_2.jpg", ":/artwork/system_3.jpg",
-    ":/artwork/system_4.jpg"};
 
 inline constexpr QRgb NoBackColour = 0xff000000;
 inline constexpr QRgb Yellow = 0xffffff00;
@@ -90,10 +84,10 @@ struct ControlDef {
 
 // Indices of the menu's Picture1 array.
 enum class MenuButton { Character = 0, System = 1, Hidden = 2, Quit = 3 };
+inline constexpr int MenuButtonCount = 4;
 // Indices of the viewers' Picture2 array.
 enum class ViewerButton { Menu = 0, Back = 1, Next = 2, Quit = 3 };
-
-inline constexpr int ButtonCount = 4;
+inline constexpr int ViewerButtonCount = 4;
 
 constexpr std::int16_t index(MenuButton b)
 {
@@ -104,14 +98,14 @@ constexpr std::int16_t index(ViewerButton b)
     return static_cast<std::int16_t>(b);
 }
 
-inline constexpr std::array<ControlDef, ButtonCount> MenuButtons{{
+inline constexpr std::array<ControlDef, MenuButtonCount> MenuButtons{{
     {0, CharacterEntryRaised, {200, 50}, {343, 47}, true, true, NoBackColour},
     {1, SystemEntryRaised, {200, 50}, {343, 107}, true, true, NoBackColour},
     {2, nullptr, {185, 41}, {0, 0}, false, true, Yellow},
     {3, QuitButtonRaised, {60, 20}, {531, 391}, true, true, NoBackColour},
 }};
 
-inline constexpr std::array<ControlDef, ButtonCount> ViewerButtons{{
+inline constexpr std::array<ControlDef, ViewerButtonCount> ViewerButtons{{
     {0, MenuButtonRaised, {60, 20}, {11, 391}, true, true, NoBackColour},
     {1, BackButtonRaised, {61, 20}, {236, 391}, true, true, NoBackColour},
     {2, NextButtonRaised, {60, 20}, {306, 391}, true, true, NoBackColour},
@@ -122,20 +116,6 @@ inline constexpr std::array<ControlDef, ButtonCount> ViewerButtons{{
 inline constexpr ControlDef ViewerPageBuffer{0,     nullptr, ArtworkSizePx, {0, 0},
                                              false, false,   NoBackColour};
 
-// The viewers' four hidden pages; page n is index n − 1.
-constexpr std::array<ControlDef, PagesPerSection>
-pageControls(const std::array<const char *, PagesPerSection> &pictures)
-{
-    std::array<ControlDef, PagesPerSection> pages{};
-    for (int i = 0; i < PagesPerSection; ++i)
-        pages[i] = {i, pictures[i], ArtworkSizePx, {0, 0}, false, false, NoBackColour};
-    return pages;
-}
-inline constexpr std::array<ControlDef, PagesPerSection> CharacterPageControls =
-    pageControls(CharacterPages);
-inline constexpr std::array<ControlDef, PagesPerSection> SystemPageControls =
-    pageControls(SystemPages);
-
 constexpr const ControlDef &menuButton(MenuButton b)
 {
     return MenuButtons[static_cast<int>(b)];
@@ -144,8 +124,6 @@ constexpr const ControlDef &viewerButton(ViewerButton b)
 {
     return ViewerButtons[static_cast<int>(b)];
 }
-
-enum class Section { Character, System };
 
 struct ScreenDef {
     const char *background; // nullptr: no background picture
@@ -157,16 +135,74 @@ inline constexpr ScreenDef SplashScreen{SplashArtwork, false, false};
 inline constexpr ScreenDef MenuScreen{MenuArtwork, false, true};
 inline constexpr ScreenDef ViewerScreen{nullptr, true, true};
 
-constexpr std::span<const char *const> pagesOf(Section s)
+// The sections, in the order of their entries on the menu: a row of Sections each.
+enum class Section { Character, System };
+
+struct SectionDef {
+    Section section;
+    MenuButton entry;        // the menu's entry that opens it
+    std::int16_t nextScreen; // the hand-over code its entry writes
+    std::array<const char *, PagesPerSection> pages;
+    // Its look, for the artwork tool: its name on the entry and over its pages,
+    // in Japanese and in Latin letters, and its two colours.
+    QStringView title;
+    QStringView latinName;
+    QRgb accent;
+    QRgb pale;
+    // The viewer's four hidden pages; page n is index n − 1.
+    std::array<ControlDef, PagesPerSection> pageControls = pageControlsOf(pages);
+
+private:
+    static constexpr std::array<ControlDef, PagesPerSection>
+    pageControlsOf(const std::array<const char *, PagesPerSection> &pictures)
+    {
+        std::array<ControlDef, PagesPerSection> controls{};
+        for (int i = 0; i < PagesPerSection; ++i)
+            controls[i] = {i, pictures[i], ArtworkSizePx, {0, 0}, false, false, NoBackColour};
+        return controls;
+    }
+};
+
+inline constexpr std::array<SectionDef, 2> Sections{{
+    {Section::Character,
+     MenuButton::Character,
+     2,
+     {":/artwork/character_1.jpg", ":/artwork/character_2.jpg", ":/artwork/character_3.jpg",
+      ":/artwork/character_4.jpg"},
+     u"キャラクター紹介",
+     u"Character",
+     0xffd9435a,
+     0xfff9dde0},
+    {Section::System,
+     MenuButton::System,
+     3,
+     {":/artwork/system_1.jpg", ":/artwork/system_2.jpg", ":/artwork/system_3.jpg",
+      ":/artwork/system_4.jpg"},
+     u"システム解説",
+     u"System",
+     0xff16818a,
+     0xffd6ecec},
+}};
+inline constexpr int SectionCount = static_cast<int>(Sections.size());
+
+constexpr const SectionDef &sectionDef(Section s)
 {
-    return s == Section::Character ? std::span<const char *const>(CharacterPages)
-                                   : std::span<const char *const>(SystemPages);
+    return Sections[static_cast<std::size_t>(s)];
 }
 
-constexpr std::span<const ControlDef> pageControlsOf(Section s)
+constexpr bool sectionsInOrder()
 {
-    return s == Section::Character ? std::span<const ControlDef>(CharacterPageControls)
-                                   : std::span<const ControlDef>(SystemPageControls);
+    for (std::size_t i = 0; i < Sections.size(); ++i)
+        if (Sections[i].section != static_cast<Section>(i))
+            return false;
+    return true;
+}
+static_assert(sectionsInOrder(), "each section's row sits at its own index");
+
+// The number on a section's entry, which is also the key that opens it.
+constexpr int entryNumber(Section s)
+{
+    return static_cast<int>(s) + 1;
 }
 
 } // namespace quilox::defs

@@ -19,8 +19,9 @@ void Menu::Form_Load()
 {
     navigation_.NextScreen = NextScreenCode::AskToQuit;
     FitClientArea();
-    for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
-        Picture1[defs::index(b)].move(defs::menuButton(b).loadPosPx);
+    for (const defs::ControlDef &button : defs::MenuButtons)
+        if (button.visibleAtLoad)
+            Picture1[static_cast<std::int16_t>(button.index)].move(button.loadPosPx);
     Picture1[defs::index(MenuButton::Hidden)].setVisible(false);
     // Named as the viewers' button that leads back here.
     setPictureText(pictureText(defs::viewerButton(defs::ViewerButton::Menu).picture).trimmed(),
@@ -35,16 +36,16 @@ void Menu::Form_Unload(std::int16_t &Cancel)
 
 void Menu::Form_MouseMove(std::int16_t, std::int16_t, float, float)
 {
-    for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
-        Picture1[defs::index(b)].setVisible(true);
+    for (const defs::ControlDef &button : defs::MenuButtons)
+        if (button.visibleAtLoad)
+            Picture1[static_cast<std::int16_t>(button.index)].setVisible(true);
 }
 
 namespace {
 
-// The artwork numbers the entries 1 and 2; the arrows go round the entries.
-constexpr std::array MenuKeys{
-    KeyBinding{Qt::Key_1, KeyDoes::Press, defs::index(MenuButton::Character)},
-    KeyBinding{Qt::Key_2, KeyDoes::Press, defs::index(MenuButton::System)},
+// Each entry's key is the number the artwork shows on it; the arrows go round
+// the entries.
+constexpr std::array CommonMenuKeys{
     KeyBinding{Qt::Key_Escape, KeyDoes::Press, defs::index(MenuButton::Quit)},
     KeyBinding{Qt::Key_Space, KeyDoes::PressFocused},
     KeyBinding{Qt::Key_Right, KeyDoes::FocusNext},
@@ -52,6 +53,17 @@ constexpr std::array MenuKeys{
     KeyBinding{Qt::Key_Left, KeyDoes::FocusPrevious},
     KeyBinding{Qt::Key_Up, KeyDoes::FocusPrevious},
 };
+
+constexpr auto MenuKeys = [] {
+    std::array<KeyBinding, defs::Sections.size() + CommonMenuKeys.size()> keys{};
+    auto key = keys.begin();
+    for (const defs::SectionDef &section : defs::Sections)
+        *key++ = {Qt::Key_0 + defs::entryNumber(section.section), KeyDoes::Press,
+                  defs::index(section.entry)};
+    for (const KeyBinding &common : CommonMenuKeys)
+        *key++ = common;
+    return keys;
+}();
 
 } // namespace
 
@@ -62,21 +74,14 @@ std::span<const KeyBinding> Menu::keyBindings() const
 
 namespace {
 
-// Where each button of the menu leads; the never-shown button would end the
-// program.
+// Where each button of the menu leads: a section's entry to its section, Quit
+// to the question, and the never-shown button would end the program.
 NextScreenCode leadsTo(MenuButton button)
 {
-    switch (button) {
-    case MenuButton::Character:
-        return NextScreenCode::CharacterSection;
-    case MenuButton::System:
-        return NextScreenCode::SystemSection;
-    case MenuButton::Hidden:
-        return NextScreenCode::EndProgram;
-    case MenuButton::Quit:
-        break;
-    }
-    return NextScreenCode::AskToQuit;
+    for (const defs::SectionDef &section : defs::Sections)
+        if (section.entry == button)
+            return opening(section);
+    return button == MenuButton::Hidden ? NextScreenCode::EndProgram : NextScreenCode::AskToQuit;
 }
 
 } // namespace

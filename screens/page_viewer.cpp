@@ -28,7 +28,7 @@ PageViewer::PageViewer(Runtime &runtime, Navigation &navigation, defs::Section s
     : PictureButtonScreen(runtime, defs::ViewerScreen),
       Picture1(*this, "Picture1", std::span<const defs::ControlDef>(&defs::ViewerPageBuffer, 1)),
       Picture2(*this, "Picture2", defs::ViewerButtons),
-      Picture3(*this, "Picture3", defs::pageControlsOf(section)), navigation_(navigation),
+      Picture3(*this, "Picture3", defs::sectionDef(section).pageControls), navigation_(navigation),
       section_(section)
 {}
 
@@ -110,12 +110,10 @@ bool PageViewer::TurnPage(Effect effect)
 
 void PageViewer::describePage()
 {
-    const defs::MenuButton entry = section_ == defs::Section::Character
-                                       ? defs::MenuButton::Character
-                                       : defs::MenuButton::System;
-    setPictureText(
-        pageName(pictureText(defs::menuButton(entry).picture).trimmed(), CurrentPage, LastPage),
-        pictureText(defs::pageControlsOf(section_)[CurrentPage - 1].picture));
+    const defs::SectionDef &section = defs::sectionDef(section_);
+    setPictureText(pageName(pictureText(defs::menuButton(section.entry).picture).trimmed(),
+                            CurrentPage, LastPage),
+                   pictureText(section.pages[CurrentPage - 1]));
 }
 
 void PageViewer::surfaceRescaled()

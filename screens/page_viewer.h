@@ -9,13 +9,14 @@
 
 namespace quilox {
 
-// Form2 and Form3: a section of four pages with Menu, Back, Next and Quit.
+// Form2 and Form3, one for each section: its four pages with Menu, Back, Next
+// and Quit.
 class PageViewer final : public PictureButtonScreen {
 public:
     enum class Effect : std::int16_t { RevealWhole = 0, RevealFromLeft = 1, RevealFromRight = 2 };
 
     static constexpr std::int16_t FirstPage = 1;
-    static constexpr std::int16_t LastPage = 4;
+    static constexpr std::int16_t LastPage = defs::PagesPerSection;
     static constexpr int StripWidthPx = 8;
 
     PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section);

@@ -161,7 +161,7 @@ void TestAccessibility::viewerTree()
     QAccessibleInterface *picture = window->child(0);
     QCOMPARE(picture->role(), QAccessible::Graphic);
     QCOMPARE(picture->text(QAccessible::Description),
-             words(defs::pagesOf(section)[std::size_t(page - 1)]));
+             words(defs::sectionDef(section).pages[std::size_t(page - 1)]));
     QCOMPARE(picture->rect(), QRect(viewer.window().mapToGlobal(QPoint(0, 0)), defs::ClientSizePx));
     QCOMPARE(picture->parent(), window);
 
@@ -317,7 +317,8 @@ void TestAccessibility::pressActsAsAClick()
         outcome << QStringLiteral("%1, %2 questions").arg(where(p)).arg(no.answered());
         if (p.Form2.isVisible())
             QVERIFY(p.Form2.hDC().image() ==
-                    QImage(QString::fromLatin1(defs::CharacterPages[p.Form2.currentPage() - 1]))
+                    QImage(QString::fromLatin1(defs::sectionDef(defs::Section::Character)
+                                                   .pages[p.Form2.currentPage() - 1]))
                         .convertToFormat(QImage::Format_RGB32)
                         .copy(QRect(QPoint(0, 0), defs::ClientSizePx)));
     }
@@ -383,7 +384,8 @@ void TestAccessibility::pageTurnIsAnnounced()
     QAccessibleInterface *picture = window->child(0);
     QVERIFY(picture != before);
     QCOMPARE(picture->text(QAccessible::Name), u"システム解説\u30002／4ページ"_qs);
-    QCOMPARE(picture->text(QAccessible::Description), words(defs::SystemPages[1]));
+    QCOMPARE(picture->text(QAccessible::Description),
+             words(defs::sectionDef(defs::Section::System).pages[1]));
     // The old page keeps its words for a reader still busy with it, but is
     // no longer in the window.
     QCOMPARE(before->text(QAccessible::Name), u"システム解説\u30001／4ページ"_qs);

@@ -124,8 +124,8 @@ int sharpEdgePixels(const QImage &image)
 std::vector<const char *> fullWindowPictures()
 {
     std::vector<const char *> all{defs::SplashArtwork, defs::MenuArtwork};
-    all.insert(all.end(), defs::CharacterPages.begin(), defs::CharacterPages.end());
-    all.insert(all.end(), defs::SystemPages.begin(), defs::SystemPages.end());
+    for (const defs::SectionDef &section : defs::Sections)
+        all.insert(all.end(), section.pages.begin(), section.pages.end());
     return all;
 }
 
@@ -389,8 +389,8 @@ void ArtworkTest::pressedFaceTable()
                 << at(defs::MenuArtwork) << scaled(button.rect(), scale) << at(button.picture)
                 << (entry ? FaceKind::Entry : FaceKind::BarButton) << scale;
         }
-        for (const defs::Section section : {defs::Section::Character, defs::Section::System}) {
-            const auto pages = defs::pagesOf(section);
+        for (const defs::SectionDef &section : defs::Sections) {
+            const auto &pages = section.pages;
             for (int page = 1; page <= defs::PagesPerSection; ++page) {
                 for (const defs::ControlDef &button : defs::ViewerButtons) {
                     const bool greyed =
@@ -490,8 +490,8 @@ void ArtworkTest::viewerPageHasBar_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<int>("scale");
     for (const int scale : {Scale1x, Scale2x})
-        for (const defs::Section section : {defs::Section::Character, defs::Section::System})
-            for (const char *page : defs::pagesOf(section))
+        for (const defs::SectionDef &section : defs::Sections)
+            for (const char *page : section.pages)
                 QTest::addRow("%s at %dx", page, scale)
                     << atScale(QString::fromLatin1(page), scale) << scale;
 }
@@ -503,8 +503,8 @@ void ArtworkTest::viewerPageHasBar()
     QFETCH(QString, page);
     QFETCH(int, scale);
     const QImage image = loadImage(page);
-    const QImage reference =
-        loadImage(atScale(QString::fromLatin1(defs::CharacterPages.front()), scale));
+    const QImage reference = loadImage(atScale(
+        QString::fromLatin1(defs::sectionDef(defs::Section::Character).pages.front()), scale));
     QVERIFY(!image.isNull() && !reference.isNull());
     int top = image.height();
     for (const defs::ControlDef &button : defs::ViewerButtons)

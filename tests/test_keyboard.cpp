@@ -27,7 +27,7 @@ constexpr QRgb RingInner = 0xffffd400;
 
 QImage page(defs::Section section, int number)
 {
-    return QImage(QString::fromLatin1(defs::pagesOf(section)[number - 1]))
+    return QImage(QString::fromLatin1(defs::sectionDef(section).pages[number - 1]))
         .convertToFormat(QImage::Format_RGB32)
         .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
 }

@@ -39,7 +39,8 @@ namespace {
 constexpr const char *DefaultSizes = "max_success=200 max_size=800";
 constexpr long MinimumEvents = 40'000;
 
-constexpr int ButtonCount = defs::ButtonCount;
+constexpr int ButtonCount = defs::MenuButtonCount;
+static_assert(defs::ViewerButtonCount == ButtonCount, "the model gives every screen four buttons");
 constexpr int MenuQuit = static_cast<int>(defs::MenuButton::Quit);
 constexpr int MenuHidden = static_cast<int>(defs::MenuButton::Hidden);
 constexpr int ViewerMenu = static_cast<int>(defs::ViewerButton::Menu);
@@ -391,14 +392,15 @@ void modelHeldKey(Model &m, HeldKeyName k, int repeats, bool yes)
 
 // The pages as the window must show them: rows 0 to 419 of each picture.
 struct Pages {
-    std::array<std::array<QImage, defs::PagesPerSection>, 2> images;
+    std::array<std::array<QImage, defs::PagesPerSection>, defs::SectionCount> images;
     Pages()
     {
-        for (const auto s : {defs::Section::Character, defs::Section::System})
+        for (const defs::SectionDef &section : defs::Sections)
             for (int n = 0; n < defs::PagesPerSection; ++n)
-                images[static_cast<int>(s)][n] = QImage(QString::fromLatin1(defs::pagesOf(s)[n]))
-                                                     .convertToFormat(QImage::Format_RGB32)
-                                                     .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
+                images[static_cast<int>(section.section)][n] =
+                    QImage(QString::fromLatin1(section.pages[n]))
+                        .convertToFormat(QImage::Format_RGB32)
+                        .copy(QRect(QPoint(0, 0), defs::ClientSizePx));
     }
     const QImage &of(Screen s, int page) const
     {

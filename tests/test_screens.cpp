@@ -59,7 +59,7 @@ QImage picture(const char *resource, QSize logicalSize, qreal ratio = scale())
 
 QImage page(defs::Section section, int number, qreal ratio = scale())
 {
-    return picture(defs::pagesOf(section)[number - 1], defs::ArtworkSizePx, ratio)
+    return picture(defs::sectionDef(section).pages[number - 1], defs::ArtworkSizePx, ratio)
         .copy(device(QRect(QPoint(0, 0), defs::ClientSizePx), ratio));
 }
 
@@ -395,7 +395,8 @@ void TestScreens::screensShowTheirArtwork()
                  withRaisedButtons(artwork(defs::MenuArtwork), p.Form1.Picture1));
     QVERIFY(!p.Form1.Picture1[defs::index(MenuButton::Hidden)].visible());
 
-    for (const auto section : {defs::Section::Character, defs::Section::System}) {
+    for (const defs::SectionDef &row : defs::Sections) {
+        const defs::Section section = row.section;
         PageViewer &viewer = openSection(p, section);
         QTRY_COMPARE(onScreen(viewer), withRaisedButtons(page(section, 1), viewer.Picture2));
         goToPage(viewer, 4);

@@ -160,9 +160,8 @@ QPoint on(defs::ViewerButton button)
 PageViewer &openSection(Program &p, defs::Section section)
 {
     p.Form1.Show();
-    click(p.Form1, on(section == defs::Section::Character ? defs::MenuButton::Character
-                                                          : defs::MenuButton::System));
-    return section == defs::Section::Character ? p.Form2 : p.Form3;
+    click(p.Form1, on(defs::sectionDef(section).entry));
+    return p.viewer(section);
 }
 
 Form &showScreen(Program &p, int page)

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 
 #include <cstring>
+#include <vector>
 
 namespace quilox::artwork {
 namespace {
@@ -183,22 +184,31 @@ const ButtonArt &buttonArtFor(const char *pictureResource)
         const char *resource;
         ButtonArt art;
     };
-    static const Entry table[] = {
-        {defs::CharacterEntryRaised,
-         {ButtonStyle::Entry, QStringLiteral("キャラクター紹介"), QStringLiteral("Character"),
-          QStringLiteral("1"), style::Coral, ButtonArrow::None}},
-        {defs::SystemEntryRaised,
-         {ButtonStyle::Entry, QStringLiteral("システム解説"), QStringLiteral("System"),
-          QStringLiteral("2"), style::Teal, ButtonArrow::None}},
-        {defs::QuitButtonRaised,
-         {ButtonStyle::Bar, QStringLiteral("終了"), {}, {}, style::Ink, ButtonArrow::None}},
-        {defs::MenuButtonRaised,
-         {ButtonStyle::Bar, QStringLiteral("メニュー"), {}, {}, style::Ink, ButtonArrow::None}},
-        {defs::BackButtonRaised,
-         {ButtonStyle::Bar, QStringLiteral("戻る"), {}, {}, style::Ink, ButtonArrow::Left}},
-        {defs::NextButtonRaised,
-         {ButtonStyle::Bar, QStringLiteral("次へ"), {}, {}, style::Ink, ButtonArrow::Right}},
-    };
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> entries;
+        for (const defs::SectionDef &section : defs::Sections)
+            entries.push_back(
+                {defs::menuButton(section.entry).picture,
+                 {ButtonStyle::Entry, section.title.toString(), section.latinName.toString(),
+                  QString::number(defs::entryNumber(section.section)), section.accent,
+                  ButtonArrow::None}});
+        entries.insert(
+            entries.end(),
+            {{defs::QuitButtonRaised,
+              {ButtonStyle::Bar, QStringLiteral("終了"), {}, {}, style::Ink, ButtonArrow::None}},
+             {defs::MenuButtonRaised,
+              {ButtonStyle::Bar,
+               QStringLiteral("メニュー"),
+               {},
+               {},
+               style::Ink,
+               ButtonArrow::None}},
+             {defs::BackButtonRaised,
+              {ButtonStyle::Bar, QStringLiteral("戻る"), {}, {}, style::Ink, ButtonArrow::Left}},
+             {defs::NextButtonRaised,
+              {ButtonStyle::Bar, QStringLiteral("次へ"), {}, {}, style::Ink, ButtonArrow::Right}}});
+        return entries;
+    }();
     for (const Entry &e : table) {
         if (pictureResource && std::strcmp(e.resource, pictureResource) == 0)
             return e.art;

@@ -461,7 +461,7 @@ void drawPortrait(QPainter &p, const QRectF &box, const Portrait &c, const Secti
 QImage characterPage(int page, int scale)
 {
     const Character &c = characters().at(static_cast<size_t>(page - 1));
-    const SectionLook &look = sectionLook(defs::Section::Character);
+    const SectionLook look = sectionLook(defs::Section::Character);
     QImage image = newViewerPage(look, page, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

@@ -59,12 +59,10 @@ void writeSet(const QDir &out, int scale)
     writeBaselineJpeg(splashArtwork(scale), fileAt(out, defs::SplashArtwork, scale));
     writeBaselineJpeg(menuArtwork(scale), fileAt(out, defs::MenuArtwork, scale));
     writeRaisedButtons(out, scale);
-    for (int page = 1; page <= defs::PagesPerSection; ++page) {
-        const size_t index = static_cast<size_t>(page - 1);
-        writeBaselineJpeg(characterPage(page, scale),
-                          fileAt(out, defs::CharacterPages.at(index), scale));
-        writeBaselineJpeg(systemPage(page, scale), fileAt(out, defs::SystemPages.at(index), scale));
-    }
+    for (const defs::SectionDef &section : defs::Sections)
+        for (int page = 1; page <= defs::PagesPerSection; ++page)
+            writeBaselineJpeg(sectionPage(section.section, page, scale),
+                              fileAt(out, section.pages.at(static_cast<size_t>(page - 1)), scale));
 }
 
 void writeAll(const QDir &out)
@@ -91,11 +89,10 @@ void writeTexts(const QDir &out)
     };
     write(defs::SplashArtwork, splashText());
     write(defs::MenuArtwork, menuText());
-    for (int page = 1; page <= defs::PagesPerSection; ++page) {
-        const size_t index = static_cast<size_t>(page - 1);
-        write(defs::CharacterPages.at(index), characterPageText(page));
-        write(defs::SystemPages.at(index), systemPageText(page));
-    }
+    for (const defs::SectionDef &section : defs::Sections)
+        for (int page = 1; page <= defs::PagesPerSection; ++page)
+            write(section.pages.at(static_cast<size_t>(page - 1)),
+                  sectionPageText(section.section, page));
     for (const auto &buttons : {std::span<const defs::ControlDef>(defs::MenuButtons),
                                 std::span<const defs::ControlDef>(defs::ViewerButtons)})
         for (const defs::ControlDef &button : buttons)

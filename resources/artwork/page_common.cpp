@@ -111,14 +111,11 @@ void drawBar(QPainter &p, const SectionLook &look, int page)
 
 } // namespace
 
-const SectionLook &sectionLook(defs::Section section)
+SectionLook sectionLook(defs::Section section)
 {
-    static const SectionLook character{defs::Section::Character, QStringLiteral("CHARACTER"),
-                                       QStringLiteral("キャラクター紹介"), style::Coral,
-                                       style::CoralPale};
-    static const SectionLook system{defs::Section::System, QStringLiteral("SYSTEM"),
-                                    QStringLiteral("システム解説"), style::Teal, style::TealPale};
-    return section == defs::Section::Character ? character : system;
+    const defs::SectionDef &def = defs::sectionDef(section);
+    return {section, def.latinName.toString().toUpper(), def.title.toString(), def.accent,
+            def.pale};
 }
 
 QImage scaledImage(QSize size, qreal scale, QImage::Format format)

@@ -19,7 +19,7 @@ struct SectionLook {
     QRgb pale;
 };
 
-const SectionLook &sectionLook(defs::Section section);
+SectionLook sectionLook(defs::Section section);
 
 // A full-window picture, painted on paper: defs::ArtworkSizePx logical pixels, `scale`
 // device pixels each. Painters on it draw in logical pixels.

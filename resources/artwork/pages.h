@@ -1,5 +1,7 @@
 #pragma once
 
+#include <screen_definitions.h>
+
 #include <QImage>
 #include <QString>
 
@@ -19,5 +21,9 @@ QString splashText();
 QString menuText();
 QString characterPageText(int page);
 QString systemPageText(int page);
+
+// A section's page and its words, by the section's own drawing above.
+QImage sectionPage(defs::Section section, int page, int scale);
+QString sectionPageText(defs::Section section, int page);
 
 } // namespace quilox::artwork

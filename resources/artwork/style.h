@@ -2,6 +2,8 @@
 
 // One palette and one typographic scale for the whole artwork set.
 
+#include <screen_definitions.h>
+
 #include <QColor>
 #include <QRgb>
 
@@ -29,10 +31,11 @@ inline constexpr QRgb GreyLettering = 0xff7b7b7a;
 inline constexpr QRgb GreyEdgeLight = 0xffebebea;
 inline constexpr QRgb GreyEdgeShadow = 0xffa3a3a1;
 
-inline constexpr QRgb Coral = 0xffd9435a; // the Character section
-inline constexpr QRgb CoralPale = 0xfff9dde0;
-inline constexpr QRgb Teal = 0xff16818a; // the System section
-inline constexpr QRgb TealPale = 0xffd6ecec;
+// The two sections' colours, which the rest of the artwork borrows.
+inline constexpr QRgb Coral = defs::sectionDef(defs::Section::Character).accent;
+inline constexpr QRgb CoralPale = defs::sectionDef(defs::Section::Character).pale;
+inline constexpr QRgb Teal = defs::sectionDef(defs::Section::System).accent;
+inline constexpr QRgb TealPale = defs::sectionDef(defs::Section::System).pale;
 inline constexpr QRgb Plum = 0xff6b4a9a;
 inline constexpr QRgb Leaf = 0xff5b9a4a;
 inline constexpr QRgb Sky = 0xff8fc6e8;

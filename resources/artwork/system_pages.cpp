@@ -449,7 +449,7 @@ void drawDiagram(QPainter &p, const QRectF &box, Diagram diagram)
 QImage systemPage(int page, int scale)
 {
     const SystemTopic &topic = topics().at(static_cast<size_t>(page - 1));
-    const SectionLook &look = sectionLook(defs::Section::System);
+    const SectionLook look = sectionLook(defs::Section::System);
     QImage image = newViewerPage(look, page, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
