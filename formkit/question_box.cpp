@@ -47,7 +47,7 @@ void makeRoomForCaption(QMessageBox &box, const QString &caption)
 } // namespace
 
 QuestionBox::QuestionBox(QWidget &owner, const QString &prompt, std::int16_t style,
-                         const QString &title)
+                         const QString &title, const AnswerWords &words)
     : QMessageBox((style & msgbox::IconMask) == msgbox::Question ? QMessageBox::Question
                                                                  : QMessageBox::NoIcon,
                   title, prompt,
@@ -59,8 +59,10 @@ QuestionBox::QuestionBox(QWidget &owner, const QString &prompt, std::int16_t sty
     makeRoomForCaption(*this, title);
     setWindowModality(Qt::ApplicationModal);
     if (yesNo_) {
-        button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
-        button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+        if (!words.yes.isEmpty())
+            button(QMessageBox::Yes)->setText(words.yes);
+        if (!words.no.isEmpty())
+            button(QMessageBox::No)->setText(words.no);
         setDefaultButton((style & msgbox::DefaultButton2) ? QMessageBox::No : QMessageBox::Yes);
         setEscapeButton(QMessageBox::No);
     }

@@ -21,6 +21,12 @@ inline constexpr std::int16_t No = 7;
 inline constexpr std::int16_t Ok = 1;
 } // namespace msgbox
 
+// The words on a question's Yes and No buttons; where empty, the platform's own.
+struct AnswerWords {
+    QString yes;
+    QString no;
+};
+
 // Placed with its frame centred over its owner's frame. Qt's own placement
 // centres the client areas and then lifts the box by a frame height, and it
 // runs before the box sizes itself to its text.
@@ -28,7 +34,8 @@ class QuestionBox final : public QMessageBox {
 public:
     // A box of MsgBox style, child of owner, wide enough for its title in a
     // window manager's title bar.
-    QuestionBox(QWidget &owner, const QString &prompt, std::int16_t style, const QString &title);
+    QuestionBox(QWidget &owner, const QString &prompt, std::int16_t style, const QString &title,
+                const AnswerWords &words);
 
     // The answer for MsgBox once the box has closed.
     std::int16_t answer() const;

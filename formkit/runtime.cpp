@@ -65,12 +65,12 @@ bool Runtime::doEvents()
 }
 
 std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t style,
-                             const QString &title)
+                             const QString &title, const AnswerWords &words)
 {
     if (ended_)
         return msgbox::No;
     // Owned by the asking window: transient for it and centred over it.
-    QuestionBox box(owner.window(), prompt, style, title);
+    QuestionBox box(owner.window(), prompt, style, title, words);
     box.setWindowIcon(windowIcon_);
     // The hourglass must not cover the question.
     const bool busy = overrideCursorSet_;

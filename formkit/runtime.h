@@ -49,9 +49,9 @@ public:
     bool doEvents();
 
     // MsgBox: a question owned by the asking form's window, modal for the
-    // whole program.
+    // whole program, its Yes and No buttons worded as the program says.
     std::int16_t msgBox(Form &owner, const QString &prompt, std::int16_t style,
-                        const QString &title);
+                        const QString &title, const AnswerWords &words = {});
     // A window that the open question blocks was activated (clicked, or
     // chosen in the task list): the question comes back to the front.
     void blockedWindowActivated();

@@ -1,8 +1,8 @@
 #pragma once
 
-// The quit question, the same wherever it is asked: "終了しますか？", Yes and
-// No with the question icon and No preselected, titled with the caption of
-// the form that asks and shown over that form's window.
+// The quit question, the same wherever it is asked: "終了しますか？", はい and
+// いいえ with the question icon and いいえ preselected, titled with the caption
+// of the form that asks and shown over that form's window.
 
 #include "formkit/question_box.h"
 
@@ -13,6 +13,8 @@ namespace quilox {
 class Form;
 
 inline constexpr const char16_t *QuitPrompt = u"終了しますか？";
+inline constexpr const char16_t *QuitYes = u"はい";
+inline constexpr const char16_t *QuitNo = u"いいえ";
 inline constexpr std::int16_t QuitQuestionStyle =
     msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2;
 

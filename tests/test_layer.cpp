@@ -813,7 +813,8 @@ void TestLayer::question()
     QuestionAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
     const auto result = runtime.msgBox(form, QStringLiteral("終了しますか？"),
                                        msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
-                                       QStringLiteral("今月のＱＵＩＬＯＸ１"));
+                                       QStringLiteral("今月のＱＵＩＬＯＸ１"),
+                                       {QStringLiteral("はい"), QStringLiteral("いいえ")});
     QCOMPARE(int(result), expected);
     QCOMPARE(answerer.answered(), 1);
     const Question &q = answerer.seen();

@@ -14,8 +14,6 @@ using defs::ViewerButton;
 
 namespace {
 
-constexpr QPoint BareSplash{40, 40};
-
 // Runs body once Main has started the splash; body must end the splash.
 void duringSplash(Program &p, std::function<void()> body)
 {
@@ -151,6 +149,8 @@ void TestNavigation::startUpAndQuitWithExitStatusZero()
     QCOMPARE(yes.answered(), 1);
     QCOMPARE(yes.seen().title, QStringLiteral("今月のＱＵＩＬＯＸ１"));
     QCOMPARE(yes.seen().text, QStringLiteral("終了しますか？"));
+    QCOMPARE(yes.seen().yesText, QStringLiteral("はい"));
+    QCOMPARE(yes.seen().noText, QStringLiteral("いいえ"));
     QVERIFY(p.runtime.finished());
     QCOMPARE(shown(p), Screen::None);
     QVERIFY(!p.Form1.isVisible());
