@@ -18,6 +18,8 @@ public:
     static constexpr std::int16_t FirstPage = 1;
     static constexpr std::int16_t LastPage = defs::PagesPerSection;
     static constexpr int StripWidthPx = 8;
+    static_assert(defs::ClientWidthPx % StripWidthPx == 0,
+                  "the strips of a wipe tile the window's width");
 
     PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section);
 

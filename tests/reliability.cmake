@@ -10,22 +10,13 @@ target_link_libraries(test_monkey PRIVATE quilox_test_support quilox_options qui
 set(monkey_seeds 1 2 3)
 set(monkey_tests)
 foreach(seed IN LISTS monkey_seeds)
-    add_test(NAME test_monkey_seed_${seed} COMMAND test_monkey)
-    set_tests_properties(test_monkey_seed_${seed} PROPERTIES
-        ENVIRONMENT "QUILOX_MONKEY_SEED=${seed}")
-    list(APPEND monkey_tests test_monkey_seed_${seed})
+    quilox_test_run(test_monkey_seed_${seed} COMMAND test_monkey LABEL reliability TIMEOUT 600)
+    set_property(TEST test_monkey_seed_${seed} APPEND PROPERTY ENVIRONMENT
+        "QUILOX_MONKEY_SEED=${seed}")
 endforeach()
-add_test(NAME test_monkey_fresh_seed COMMAND test_monkey)
-list(APPEND monkey_tests test_monkey_fresh_seed)
-
-qt_add_executable(soak soak.cpp)
-target_link_libraries(soak PRIVATE quilox_test_support quilox_options quilox_sanitize)
-add_test(NAME soak COMMAND soak)
+quilox_test_run(test_monkey_fresh_seed COMMAND test_monkey LABEL reliability TIMEOUT 600)
 
 # Each takes a minute or so.
-foreach(test IN LISTS monkey_tests ITEMS soak)
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen"
-        "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
-    set_tests_properties(${test} PROPERTIES LABELS reliability TIMEOUT 600)
-endforeach()
+qt_add_executable(soak soak.cpp)
+target_link_libraries(soak PRIVATE quilox_test_support quilox_options quilox_sanitize)
+quilox_test_run(soak COMMAND soak LABEL reliability TIMEOUT 600)

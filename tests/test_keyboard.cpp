@@ -415,8 +415,7 @@ void TestKeyboard::keysDoNothingWhileBusy()
                           Qt::Key_Home,   Qt::Key_End,  Qt::Key_PageDown, Qt::Key_Backspace};
     int yields = 0;
     bool sent = false;
-    // The yields of a turn: two while its page loads, then one per strip.
-    const int at = moment.endsWith("wipe") ? 20 : moment == "last strip" ? 77 : 1;
+    const int at = moment.endsWith("wipe") ? 20 : moment == "last strip" ? TurnYields : 1;
     p.runtime.setYieldObserver([&] {
         if (sent || ++yields < at)
             return;

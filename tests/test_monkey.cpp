@@ -33,6 +33,8 @@
 #include <sstream>
 
 using namespace quilox;
+using quilox::test::LoadYields;
+using quilox::test::TurnYields;
 
 namespace {
 
@@ -47,9 +49,6 @@ constexpr int ViewerMenu = static_cast<int>(defs::ViewerButton::Menu);
 constexpr int ViewerBack = static_cast<int>(defs::ViewerButton::Back);
 constexpr int ViewerNext = static_cast<int>(defs::ViewerButton::Next);
 constexpr int ViewerQuit = static_cast<int>(defs::ViewerButton::Quit);
-// Yields of one page turn: two in LoadPage, then one after each strip.
-constexpr int LoadYields = 2;
-constexpr int TurnYields = LoadYields + defs::ClientWidthPx / PageViewer::StripWidthPx;
 
 enum class Screen { Menu, Character, System, Ended };
 enum class Hold { None, Window, Button };

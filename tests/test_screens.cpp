@@ -538,7 +538,7 @@ void TestScreens::wipeRevealsFromTheRightEdgeOnly()
     const QImage before = page(defs::Section::System, forward ? 1 : 2);
     const QImage after = page(defs::Section::System, forward ? 2 : 1);
     constexpr int Strip = PageViewer::StripWidthPx;
-    constexpr int Strips = defs::ClientWidthPx / Strip;
+    constexpr int Strips = StripsPerWipe;
     int strips = -2; // LoadPage yields twice before the first strip
     bool allStripsRight = true;
     bool allStripsOnScreen = true;
@@ -627,7 +627,7 @@ void TestScreens::closeDuringAWipe_data()
     QTest::addColumn<bool>("reopen");
     QTest::newRow("in LoadPage, closed") << 1 << false;
     QTest::newRow("mid-wipe, closed") << 20 << false;
-    QTest::newRow("last strip, closed") << 77 << false;
+    QTest::newRow("last strip, closed") << TurnYields << false;
     QTest::newRow("in LoadPage, closed and reopened") << 2 << true;
     QTest::newRow("mid-wipe, closed and reopened") << 40 << true;
 }

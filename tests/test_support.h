@@ -15,6 +15,15 @@
 
 namespace quilox::test {
 
+// The yields of one page turn: two while LoadPage fills the buffer, then one
+// after each strip of the wipe.
+inline constexpr int LoadYields = 2;
+inline constexpr int StripsPerWipe = defs::ClientWidthPx / PageViewer::StripWidthPx;
+inline constexpr int TurnYields = LoadYields + StripsPerWipe;
+
+// A point of the splash away from its lettering.
+inline constexpr QPoint BareSplash{40, 40};
+
 // What the answered question looked like.
 struct Question {
     QString title;

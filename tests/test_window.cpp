@@ -20,7 +20,6 @@ using defs::ViewerButton;
 
 namespace {
 
-constexpr QPoint BareSplash{40, 40};
 // Blank text of the menu, on no button.
 constexpr QPoint BlankMenu{150, 300};
 const QColor WindowColour{0xf0, 0xf0, 0xf0};
