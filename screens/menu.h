@@ -11,6 +11,9 @@ class Menu final : public PictureButtonScreen {
 public:
     Menu(Runtime &runtime, Navigation &navigation);
 
+    // The screen's key table: the keys it takes beside the common ones.
+    std::span<const KeyBinding> keyBindings() const override;
+
     ControlArray Picture1;
 
 protected:
@@ -19,7 +22,6 @@ protected:
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     ControlArray &buttonArray() override { return Picture1; }
     void click(std::int16_t Index) override;
-    std::span<const KeyBinding> keyBindings() const override;
 
 private:
     Navigation &navigation_;

@@ -23,6 +23,9 @@ public:
 
     PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section);
 
+    // The screen's key table: the keys it takes beside the common ones.
+    std::span<const KeyBinding> keyBindings() const override;
+
     defs::Section section() const { return section_; }
     std::int16_t currentPage() const { return CurrentPage; }
 
@@ -36,7 +39,6 @@ protected:
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     ControlArray &buttonArray() override { return Picture2; }
     void click(std::int16_t Index) override;
-    std::span<const KeyBinding> keyBindings() const override;
     void keyAction(std::int16_t action) override;
     std::optional<ButtonRef> wheelButton(bool down) override;
     void surfaceRescaled() override;

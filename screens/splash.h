@@ -15,6 +15,9 @@ public:
 
     explicit Splash(Runtime &runtime);
 
+    // The screen's key table: the keys it takes beside the common ones.
+    std::span<const KeyBinding> keyBindings() const override;
+
     std::int16_t countdown() const { return Countdown; }
     bool skipping() const { return SkipFlag != 0; }
 
@@ -23,7 +26,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_Click() override;
-    std::span<const KeyBinding> keyBindings() const override;
     void keyAction(std::int16_t action) override;
 
 private:
