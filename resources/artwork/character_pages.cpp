@@ -458,13 +458,9 @@ void drawPortrait(QPainter &p, const QRectF &box, const Portrait &c, const Secti
 
 } // namespace
 
-QImage characterPage(int page, int scale)
+void drawCharacterPage(QPainter &p, const SectionLook &look, int page)
 {
     const Character &c = characters().at(static_cast<size_t>(page - 1));
-    const SectionLook look = sectionLook(defs::Section::Character);
-    QImage image = newViewerPage(look, page, scale);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
 
     const QRectF portrait = leftPanel(232);
     drawPortrait(p, portrait, c.portrait, look);
@@ -525,7 +521,6 @@ QImage characterPage(int page, int scale)
         --quotePx;
     drawLettering(p, bubble, Qt::AlignCenter, c.quote, letteringFont(Typeface::SerifBold, quotePx),
                   colour(style::Ink));
-    return image;
 }
 
 QString characterPageText(int page)

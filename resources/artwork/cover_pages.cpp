@@ -362,8 +362,6 @@ QImage menuArtwork(int scale)
 
     // Right page: the contents panel.
     using defs::MenuButton;
-    const QRect character = defs::menuButton(MenuButton::Character).rect();
-    const QRect system = defs::menuButton(MenuButton::System).rect();
     const QRect quit = defs::menuButton(MenuButton::Quit).rect();
     const int panelLeft = fold + Margin;
     drawLettering(p, QRectF(panelLeft, 10, 120, 30), Qt::AlignLeft | Qt::AlignVCenter,
@@ -380,15 +378,22 @@ QImage menuArtwork(int scale)
         drawButtonFace(p, button.rect(), buttonArtFor(button.picture), ButtonLook::Pressed);
     }
 
+    // Beside each entry, the page its section starts on: the sections follow this
+    // spread's two pages, four pages each.
+    constexpr int SpreadPages = 2;
     const QFont pageFont = letteringFont(Typeface::Sans, style::CaptionPx);
-    drawLettering(
-        p, QRectF(panelLeft, character.top(), character.left() - panelLeft - 4, character.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("P.3"), pageFont, colour(style::InkSoft));
-    drawLettering(
-        p, QRectF(panelLeft, system.top(), system.left() - panelLeft - 4, system.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("P.7"), pageFont, colour(style::InkSoft));
+    for (const defs::SectionDef &section : defs::Sections) {
+        const QRect entry = defs::menuButton(section.entry).rect();
+        const int firstPage =
+            SpreadPages + 1 + static_cast<int>(section.section) * defs::PagesPerSection;
+        drawLettering(p,
+                      QRectF(panelLeft, entry.top(), entry.left() - panelLeft - 4, entry.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("P.%1").arg(firstPage),
+                      pageFont, colour(style::InkSoft));
+    }
 
-    const QRectF highlights(panelLeft, system.bottom() + 18, width - panelLeft - Margin, 168);
+    const QRect lastEntry = defs::menuButton(defs::Sections.back().entry).rect();
+    const QRectF highlights(panelLeft, lastEntry.bottom() + 18, width - panelLeft - Margin, 168);
     p.setPen(Qt::NoPen);
     p.setBrush(colour(style::Paper));
     p.drawRoundedRect(highlights, 6, 6);

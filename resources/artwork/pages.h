@@ -1,5 +1,7 @@
 #pragma once
 
+#include "page_common.h"
+
 #include <screen_definitions.h>
 
 #include <QImage>
@@ -11,9 +13,10 @@ namespace quilox::artwork {
 // logical pixel (see newArtwork), so the 2x set is a second render, not an upscale.
 QImage splashArtwork(int scale);
 QImage menuArtwork(int scale);
-// page is 1..defs::PagesPerSection
-QImage characterPage(int page, int scale);
-QImage systemPage(int page, int scale);
+// Each section's own drawing of page 1..defs::PagesPerSection, over the page's
+// frame (header, paper, button bar) in its look.
+void drawCharacterPage(QPainter &painter, const SectionLook &look, int page);
+void drawSystemPage(QPainter &painter, const SectionLook &look, int page);
 
 // The words of each picture in reading order, one item a line, from the same
 // source as its lettering.
@@ -22,7 +25,7 @@ QString menuText();
 QString characterPageText(int page);
 QString systemPageText(int page);
 
-// A section's page and its words, by the section's own drawing above.
+// A section's page and its words, by the section's own drawing and words above.
 QImage sectionPage(defs::Section section, int page, int scale);
 QString sectionPageText(defs::Section section, int page);
 

@@ -446,13 +446,9 @@ void drawDiagram(QPainter &p, const QRectF &box, Diagram diagram)
 
 } // namespace
 
-QImage systemPage(int page, int scale)
+void drawSystemPage(QPainter &p, const SectionLook &look, int page)
 {
     const SystemTopic &topic = topics().at(static_cast<size_t>(page - 1));
-    const SectionLook look = sectionLook(defs::Section::System);
-    QImage image = newViewerPage(look, page, scale);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
 
     const QRectF diagram = leftPanel(318);
     drawDiagram(p, diagram, topic.diagram);
@@ -480,7 +476,6 @@ QImage systemPage(int page, int scale)
                                          topic.points[i].body, style::BodyPx - 1, style::Ink);
         y += 22 + used + 8;
     }
-    return image;
 }
 
 QString systemPageText(int page)
