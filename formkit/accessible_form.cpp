@@ -114,7 +114,7 @@ public:
     // is not loaded.
     int childCount() const override
     {
-        return form().isLoaded() ? 1 + int(form().keyboard().buttons().size()) : 0;
+        return form().isLoaded() ? 1 + int(form().buttons().size()) : 0;
     }
     QAccessibleInterface *child(int index) const override
     {
@@ -122,7 +122,7 @@ public:
             return nullptr;
         if (index == 0)
             return picture();
-        return button(form().keyboard().buttons()[std::size_t(index - 1)]);
+        return button(form().buttons()[std::size_t(index - 1)]);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
@@ -148,7 +148,7 @@ public:
             return QAccessibleWidget::focusChild();
         if (form().pictureHasFocus())
             return picture();
-        return button(*form().keyboard().focus());
+        return button(*form().focusChain().focus());
     }
     QAccessible::State state() const override
     {
@@ -254,10 +254,10 @@ QAccessible::State ButtonAccessible::state() const
 {
     const PictureControl &control = button_.control();
     const Form &form = parent_.form();
-    const bool held = form.keyboard().held() == button_ || form.captureHolder() == &control;
+    const bool held = form.isDown(button_);
     QAccessible::State s;
     s.focusable = true;
-    s.focused = form.keyboard().focus() == button_ && !form.pictureHasFocus();
+    s.focused = form.focusChain().focus() == button_ && !form.pictureHasFocus();
     s.invisible = !form.isLoaded() || !parent_.formWindow().isVisible();
     s.pressed = !control.visible() && held;
     // Hidden and not held down, a button leaves the artwork's greyed face
@@ -376,7 +376,7 @@ void focusMoved(FormWindow &window)
     if (!form)
         return;
     controlsChanged(window);
-    if (const std::optional<ButtonRef> focus = form->form().keyboard().focus())
+    if (const std::optional<ButtonRef> focus = form->form().focusChain().focus())
         send(window, form->button(*focus), QAccessible::Focus);
 }
 
@@ -385,7 +385,7 @@ void controlsChanged(FormWindow &window)
     FormAccessible *form = listeningForm(window);
     if (!form)
         return;
-    for (const ButtonRef &ref : form->form().keyboard().buttons()) {
+    for (const ButtonRef &ref : form->form().buttons()) {
         ButtonAccessible *button = form->button(ref);
         const QAccessible::State now = button->state();
         QAccessible::State changed;

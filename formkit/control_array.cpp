@@ -1,17 +1,16 @@
 #include "formkit/control_array.h"
 
-#include "formkit/form.h"
 #include "formkit/run_time_error.h"
 
 namespace quilox {
 
-ControlArray::ControlArray(Form &form, const char *name, std::span<const defs::ControlDef> defs)
+ControlArray::ControlArray(Host &form, const char *name, std::span<const defs::ControlDef> defs)
     : name_(name)
 {
     controls_.reserve(defs.size());
     for (const defs::ControlDef &def : defs)
         controls_.emplace_back(form, def);
-    form.addArray(this);
+    form.addArray(*this);
 }
 
 std::size_t ControlArray::checked(std::int16_t index) const

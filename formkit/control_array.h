@@ -10,14 +10,22 @@
 
 namespace quilox {
 
-class Form;
-
 // A control array indexed from 0. Arrays are created with their form and
 // live as long as it does; unloading the form drops their content only.
 class ControlArray {
 public:
+    // What an array asks of its form: to be counted among its arrays, and
+    // what its controls ask.
+    class Host : public PictureControl::Host {
+    public:
+        virtual void addArray(ControlArray &array) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
     // name is the array's name in the screen (Picture2), for run-time errors.
-    ControlArray(Form &form, const char *name, std::span<const defs::ControlDef> defs);
+    ControlArray(Host &form, const char *name, std::span<const defs::ControlDef> defs);
     ControlArray(const ControlArray &) = delete;
     ControlArray &operator=(const ControlArray &) = delete;
 

@@ -7,21 +7,25 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quilox {
 
 Form::Form(Runtime &runtime, const defs::ScreenDef &def)
-    : runtime_(runtime), def_(def), window_(std::make_unique<FormWindow>(*this, def.minimizeBox)),
+    : runtime_(runtime), def_(def),
+      window_(std::make_unique<FormWindow>(*this, static_cast<FormWindow::Host &>(*this),
+                                           def.minimizeBox)),
       canvas_(*this, def), frame_(*window_, runtime)
 {
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
     frame_.setClientSize(defs::ClientSizePx);
-    runtime_.registerForm(this);
+    runtime_.registerForm(*this);
 }
 
 Form::~Form()
 {
-    runtime_.unregisterForm(this);
+    runtime_.unregisterForm(*this);
 }
 
 void Form::Show(ShowMode mode)
@@ -117,6 +121,7 @@ void Form::load()
     pointer_ = MousePointer::Default;
     acting_ = 0;
     keyboard_.reset();
+    focus_.reset();
     const auto generation = generation_;
     Form_Load();
     if (generation == generation_)
@@ -153,7 +158,7 @@ void Form::tearDown()
         finishUnload();
 }
 
-void Form::closeBox()
+void Form::closeRequested()
 {
     if (acceptsInput())
         Unload();
@@ -164,8 +169,8 @@ void Form::invalidate(const QRect &rect)
     if (!loaded_ || rect.isEmpty())
         return;
     canvas_.invalidate(rect);
-    updateWindow(keyboard_.repaintArea(rect));
-    keyboard_.areaChanged(rect);
+    updateWindow(focus_.repaintArea(rect));
+    focus_.areaChanged(rect);
     accessibility::controlsChanged(*window_);
     mouse_.updateCursor();
 }
@@ -183,7 +188,34 @@ void Form::paint(QPainter &painter, const QRect &rect)
     painter.translate(canvas_.origin());
     canvas_.paint(painter, area);
     if (loaded_)
-        keyboard_.paint(painter, area);
+        focus_.paint(painter, area);
+}
+
+QWidget &Form::widget() const
+{
+    return *window_;
+}
+
+std::vector<ButtonRef> Form::buttons() const
+{
+    std::vector<ButtonRef> found;
+    if (!loaded_)
+        return found;
+    for (ControlArray *array : arrays_)
+        for (std::int16_t i = 0; i < array->count(); ++i) {
+            const PictureControl &control = (*array)[i];
+            if (control.mousePointer() == MousePointer::Custom && !control.picture().isNull())
+                found.push_back({array, i});
+        }
+    std::stable_sort(found.begin(), found.end(), [](const ButtonRef &a, const ButtonRef &b) {
+        return FocusChain::readsBefore(a.control().geometry(), b.control().geometry());
+    });
+    return found;
+}
+
+bool Form::isDown(ButtonRef button) const
+{
+    return keyboard_.held() == button || mouse_.captureHolder() == &button.control();
 }
 
 void Form::releaseQtGrab()
@@ -218,7 +250,7 @@ void Form::setPictureText(const QString &name, const QString &description)
     accessibility::pictureChanged(*window_);
 }
 
-void Form::keyPress(const QKeyEvent &event)
+void Form::keyPressed(const QKeyEvent &event)
 {
     const quint32 physical = HeldKeys::physicalKey(event);
     HeldKeys &held = runtime_.heldKeys();
@@ -232,7 +264,7 @@ void Form::keyPress(const QKeyEvent &event)
     keyboard_.keyPress(backwards ? int(Qt::Key_Backtab) : event.key(), physical);
 }
 
-void Form::keyRelease(const QKeyEvent &event)
+void Form::keyReleased(const QKeyEvent &event)
 {
     const quint32 physical = HeldKeys::physicalKey(event);
     runtime_.heldKeys().release(physical, event.timestamp(), event.isAutoRepeat());
@@ -250,7 +282,17 @@ std::optional<ButtonRef> Form::keyButton(std::int16_t index)
     return ButtonRef{array, index};
 }
 
-void Form::controlUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
+void Form::buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
+{
+    controlMouseDown(*control.array, control.index, Button, Shift, X, Y);
+}
+
+void Form::buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
+{
+    controlMouseMove(*control.array, control.index, Button, Shift, X, Y);
+}
+
+void Form::buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
 {
     const auto generation = generation_;
     ++acting_;
@@ -268,14 +310,14 @@ void Form::runKeyAction(std::int16_t action)
         --acting_;
 }
 
-void Form::wheel(const QWheelEvent &event)
+void Form::wheelTurned(const QWheelEvent &event)
 {
     keyboard_.wheel(event.angleDelta().y());
 }
 
 void Form::focusMoved()
 {
-    if (keyboard_.focus())
+    if (focus_.focus())
         pictureHasFocus_ = false;
     accessibility::focusMoved(*window_);
 }

@@ -3,12 +3,18 @@
 // A form: one top-level window with its controls and handlers, loaded when
 // shown and unloaded when left, one instance for the whole run. Its parts
 // have a class each: what the window shows (FormCanvas), the mouse
-// (MouseInput), the keys (Keyboard), and the frame and place (WindowFrame).
+// (MouseInput), the keys (Keyboard), the focus (FocusChain), and the frame
+// and place (WindowFrame). Each part reaches the form through its own Host
+// interface, which the form implements: the screens build control arrays
+// and timers on a form, so those doors are public bases; the others the
+// form hands to its own parts, so they are private.
 
 #include "screen_definitions.h"
 
 #include "formkit/control_array.h"
+#include "formkit/focus_chain.h"
 #include "formkit/form_canvas.h"
+#include "formkit/form_window.h"
 #include "formkit/key_binding.h"
 #include "formkit/keyboard.h"
 #include "formkit/mouse.h"
@@ -25,24 +31,25 @@
 #include <span>
 #include <vector>
 
-class QPainter;
-class QKeyEvent;
-class QWheelEvent;
-
 namespace quilox {
-
-class FormWindow;
 
 enum class ShowMode { Modeless, Modal };
 
-class Form {
+class Form : public ControlArray::Host,
+             public Timer::Host,
+             private FormWindow::Host,
+             private FormCanvas::Host,
+             private MouseInput::Host,
+             private Keyboard::Host,
+             private FocusChain::Host,
+             private Runtime::Member {
 public:
     Form(Runtime &runtime, const defs::ScreenDef &def);
     virtual ~Form();
     Form(const Form &) = delete;
     Form &operator=(const Form &) = delete;
 
-    Runtime &runtime() const { return runtime_; }
+    Runtime &runtime() const override { return runtime_; }
 
     // Show: loads the form if needed, then makes it visible. Modal returns
     // only once the form has unloaded (or the program ended).
@@ -57,12 +64,12 @@ public:
     // Repaints, at once, everything that changed since the last repaint.
     void Refresh();
 
-    bool isLoaded() const { return loaded_; }
+    bool isLoaded() const override { return loaded_; }
     bool isUnloading() const { return unloading_; }
     bool isVisible() const;
     // Counts the loads and unloads of the form: a procedure that yields
     // compares it to know whether its load of the form still stands.
-    std::uint64_t loadGeneration() const { return generation_; }
+    std::uint64_t loadGeneration() const override { return generation_; }
 
     QString caption() const;
 
@@ -76,43 +83,51 @@ public:
     void FitClientArea() { frame_.fitClientArea(defs::ClientSizePx); }
 
     void setMousePointer(MousePointer pointer);
-    MousePointer mousePointer() const { return pointer_; }
+    MousePointer mousePointer() const override { return pointer_; }
 
     // Where the picture's top-left corner lies in the window: at (0, 0) in a
     // window of the picture's size, centred in a larger one. Every position
     // and rectangle of the form is the picture's.
-    QPointF pictureOrigin() const { return canvas_.origin(); }
+    QPointF pictureOrigin() const override { return canvas_.origin(); }
     // Has a rectangle of the picture repainted at the next paint.
-    void updateWindow(const QRect &rect);
+    void updateWindow(const QRect &rect) override;
 
     // Device pixels per logical pixel of the screen the form's pictures and
     // surfaces are made for: its window's screen.
-    qreal devicePixelRatio() const { return canvas_.devicePixelRatio(); }
+    qreal devicePixelRatio() const override { return canvas_.devicePixelRatio(); }
 
     // The persistent drawing surface (AutoRedraw forms only).
     Surface &hDC() { return canvas_.surface(); }
     const Surface &hDC() const { return canvas_.surface(); }
 
     // Whether the form takes mouse input now: loaded, not loading or leaving.
-    bool acceptsInput() const;
+    bool acceptsInput() const override;
     // Whether keys and wheel notches act on the form now: it takes mouse
     // input, no question is open over it, no action of its is running (a
     // page turn), and no window is being handed over.
-    bool takesKeys() const;
+    bool takesKeys() const override;
 
     // The form's control arrays, in the order they lie on top of each other.
-    const std::vector<ControlArray *> &controlArrays() const { return arrays_; }
+    const std::vector<ControlArray *> &controlArrays() const override { return arrays_; }
+    // The picture buttons in reading order: those of the form's controls
+    // that show the pointing hand and have a picture of their own. The focus
+    // moves along them and screen readers list them in this order.
+    std::vector<ButtonRef> buttons() const override;
+
+    // Whether a key or the mouse holds the button down: its control hidden
+    // while the pressed face shows.
+    bool isDown(ButtonRef button) const override;
 
     // For tests and the window: the Qt window behind this form.
     FormWindow &window() const { return *window_; }
-    MouseInput &mouse() { return mouse_; }
     // The control that holds the pointer capture, if any.
     const PictureControl *captureHolder() const { return mouse_.captureHolder(); }
 
-    // The keyboard focus among the picture buttons, and clicks from keys,
-    // the wheel and screen readers.
+    // Clicks from keys, the wheel and screen readers, and the keyboard's
+    // focus among the picture buttons.
     Keyboard &keyboard() { return keyboard_; }
     const Keyboard &keyboard() const { return keyboard_; }
+    const FocusChain &focusChain() const { return focus_; }
 
     // What the window's picture shows, in words, for screen readers: a name
     // and the text in reading order. Setting it announces the change.
@@ -122,7 +137,7 @@ public:
     // Whether a screen reader's focus is on the picture rather than on the
     // button the keyboard focused: from a change of picture until the
     // keyboard's focus next moves, and whenever no button has it.
-    bool pictureHasFocus() const { return pictureHasFocus_ || !keyboard_.focus(); }
+    bool pictureHasFocus() const { return pictureHasFocus_ || !focus_.focus(); }
 
 protected:
     virtual void Form_Load() {}
@@ -149,11 +164,11 @@ protected:
     }
     // The form's key table, tried before the common rows (Keyboard), the
     // array its rows' buttons are in, and its key actions.
-    virtual std::span<const KeyBinding> keyBindings() const { return {}; }
+    std::span<const KeyBinding> keyBindings() const override { return {}; }
     virtual ControlArray *keyButtonArray() { return nullptr; }
     virtual void keyAction(std::int16_t action) { (void)action; }
     // The button a notch of the wheel stands for here.
-    virtual std::optional<ButtonRef> wheelButton(bool down)
+    std::optional<ButtonRef> wheelButton(bool down) override
     {
         (void)down;
         return std::nullopt;
@@ -164,41 +179,59 @@ protected:
     virtual void surfaceRescaled() {}
 
 private:
-    // The form's own parts: they register with it, report changes to it,
-    // and the input sources call its handlers.
-    friend class ControlArray;
-    friend class PictureControl;
-    friend class Timer;
-    friend class FormWindow;
-    friend class MouseInput;
-    friend class Keyboard;
-    friend class Runtime;
-
     void load();
     void finishUnload();
     // End: the window goes without Form_Unload.
-    void tearDown();
-    void closeBox();
-
-    void addArray(ControlArray *array) { arrays_.push_back(array); }
-    void addTimer(Timer *timer) { timers_.push_back(timer); }
-    void invalidate(const QRect &rect);
-    void controlDisabled(const PictureControl &control) { mouse_.controlDisabled(control); }
-    std::optional<ButtonRef> keyButton(std::int16_t index);
-    // A release on a control, and a key's action: both may run an action
-    // that yields, and are counted while they run.
-    void controlUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y);
-    void runKeyAction(std::int16_t action);
-
-    void paint(QPainter &painter, const QRect &rect);
-    void keyPress(const QKeyEvent &event);
-    void keyRelease(const QKeyEvent &event);
-    void wheel(const QWheelEvent &event);
-    void focusMoved();
-    void releaseQtGrab();
-    void frameKnown();
+    void tearDown() override;
     // Follows the window's screen: pictures and surface for its scale.
     void followScreenScale();
+    void releaseQtGrab();
+
+    // The controls' and timers' doors.
+    void addArray(ControlArray &array) override { arrays_.push_back(&array); }
+    void addTimer(Timer &timer) override { timers_.push_back(&timer); }
+    void invalidate(const QRect &rect) override;
+    void controlDisabled(const PictureControl &control) override
+    {
+        mouse_.controlDisabled(control);
+    }
+
+    // The window's door.
+    void paint(QPainter &painter, const QRect &rect) override;
+    void keyPressed(const QKeyEvent &event) override;
+    void keyReleased(const QKeyEvent &event) override;
+    void wheelTurned(const QWheelEvent &event) override;
+    void mousePressed(const QMouseEvent &event) override { mouse_.press(event); }
+    void mouseMoved(const QMouseEvent &event) override { mouse_.move(event); }
+    void mouseReleased(const QMouseEvent &event) override { mouse_.release(event); }
+    void windowActivated() override { runtime_.blockedWindowActivated(); }
+    void windowBlocked(bool blocked) override { mouse_.setBlocked(blocked); }
+    void windowResized() override { mouse_.windowResized(); }
+    void screenChanged() override { followScreenScale(); }
+    void frameKnown() override;
+    void closeRequested() override;
+
+    // The canvas's and the mouse's door.
+    QWidget &widget() const override;
+    void buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                    float Y) override;
+    void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                    float Y) override;
+    // A release on a control, and a key's action: both may run an action
+    // that yields, and are counted while they run.
+    void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                  float Y) override;
+    void windowClick() override { Form_Click(); }
+    void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override
+    {
+        Form_MouseMove(Button, Shift, X, Y);
+    }
+
+    // The keys' and the focus's door.
+    std::optional<ButtonRef> keyButton(std::int16_t index) override;
+    void runKeyAction(std::int16_t action) override;
+    bool mouseHeld() const override { return mouse_.held(); }
+    void focusMoved() override;
 
     Runtime &runtime_;
     const defs::ScreenDef &def_;
@@ -207,7 +240,8 @@ private:
     std::vector<Timer *> timers_;
     FormCanvas canvas_;
     MouseInput mouse_{*this};
-    Keyboard keyboard_{*this};
+    FocusChain focus_{*this};
+    Keyboard keyboard_{*this, focus_};
     WindowFrame frame_;
     bool loaded_ = false;
     bool loading_ = false;

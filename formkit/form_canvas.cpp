@@ -1,8 +1,7 @@
 #include "formkit/form_canvas.h"
 
 #include "formkit/decode_picture.h"
-#include "formkit/form.h"
-#include "formkit/form_window.h"
+#include "formkit/control_array.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -38,7 +37,7 @@ void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageO
 
 } // namespace
 
-FormCanvas::FormCanvas(Form &form, const defs::ScreenDef &def) : form_(form), def_(def)
+FormCanvas::FormCanvas(Host &form, const defs::ScreenDef &def) : form_(form), def_(def)
 {}
 
 void FormCanvas::load()
@@ -100,7 +99,7 @@ void FormCanvas::repaintPending(QWidget &window)
 
 QPointF FormCanvas::origin() const
 {
-    const QSize window = form_.window().size();
+    const QSize window = form_.widget().size();
     if (window == defs::ClientSizePx)
         return {};
     const QSize spare = toDevicePixels(window, devicePixelRatio_) -
@@ -172,7 +171,7 @@ void FormCanvas::paint(QPainter &painter, const QRect &rect) const
 
 qreal FormCanvas::screenScale() const
 {
-    return form_.window().devicePixelRatio();
+    return form_.widget().devicePixelRatio();
 }
 
 QImage FormCanvas::blankSurface() const

@@ -13,16 +13,30 @@
 #include <QPointF>
 #include <QRegion>
 
+#include <vector>
+
 class QPainter;
 class QWidget;
 
 namespace quilox {
 
-class Form;
+class ControlArray;
 
 class FormCanvas {
 public:
-    FormCanvas(Form &form, const defs::ScreenDef &def);
+    // What the canvas asks of its form: the window it shows in, and the
+    // controls it draws over the picture while the form is loaded.
+    class Host {
+    public:
+        virtual QWidget &widget() const = 0;
+        virtual bool isLoaded() const = 0;
+        virtual const std::vector<ControlArray *> &controlArrays() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    FormCanvas(Host &form, const defs::ScreenDef &def);
 
     // Device pixels per logical pixel of the pictures and the surface.
     qreal devicePixelRatio() const { return devicePixelRatio_; }
@@ -66,7 +80,7 @@ private:
     qreal screenScale() const;
     QImage blankSurface() const;
 
-    Form &form_;
+    Host &form_;
     const defs::ScreenDef &def_;
     qreal devicePixelRatio_ = 1;
     QImage background_;

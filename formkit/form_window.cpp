@@ -1,7 +1,6 @@
 #include "formkit/form_window.h"
 
 #include "formkit/accessible_form.h"
-#include "formkit/form.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -11,12 +10,12 @@
 
 namespace quilox {
 
-FormWindow::FormWindow(Form &form, bool minimizeBox)
+FormWindow::FormWindow(Form &form, Host &host, bool minimizeBox)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint |
                            (minimizeBox ? Qt::WindowMinimizeButtonHint : Qt::WindowType(0))),
-      form_(form)
+      form_(form), host_(host)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -39,17 +38,17 @@ void FormWindow::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    form_.keyPress(*event);
+    host_.keyPressed(*event);
 }
 
 void FormWindow::keyReleaseEvent(QKeyEvent *event)
 {
-    form_.keyRelease(*event);
+    host_.keyReleased(*event);
 }
 
 void FormWindow::wheelEvent(QWheelEvent *event)
 {
-    form_.wheel(*event);
+    host_.wheelTurned(*event);
 }
 
 bool FormWindow::event(QEvent *event)
@@ -57,15 +56,15 @@ bool FormWindow::event(QEvent *event)
     // While a question is open this window is blocked and gets no mouse
     // input; a click on it, or choosing it in the task list, activates it.
     if (event->type() == QEvent::WindowActivate) {
-        form_.runtime().blockedWindowActivated();
+        host_.windowActivated();
         accessibility::formActivated(*this);
     }
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
-        form_.mouse().setBlocked(event->type() == QEvent::WindowBlocked);
+        host_.windowBlocked(event->type() == QEvent::WindowBlocked);
     // Qt 6.4 tells a widget that its window changed screens, and so perhaps
     // scale, by this event only.
     if (event->type() == QEvent::ScreenChangeInternal)
-        form_.followScreenScale();
+        host_.screenChanged();
     // Tab moves the focus among the form's picture buttons, which are no
     // widgets: Qt's own focus chain must not take it first.
     if (event->type() == QEvent::KeyPress) {
@@ -81,53 +80,53 @@ bool FormWindow::event(QEvent *event)
 void FormWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    form_.paint(painter, event->rect());
+    host_.paint(painter, event->rect());
 }
 
 void FormWindow::mousePressEvent(QMouseEvent *event)
 {
-    form_.mouse().press(*event);
+    host_.mousePressed(*event);
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    form_.mouse().move(*event);
+    host_.mouseMoved(*event);
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    form_.mouse().release(*event);
+    host_.mouseReleased(*event);
 }
 
 // A double click is a second press as far as the controls are concerned.
 void FormWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    form_.mouse().press(*event);
+    host_.mousePressed(*event);
 }
 
 void FormWindow::closeEvent(QCloseEvent *event)
 {
     // The form decides, through its Form_Unload; the window itself never closes.
     event->ignore();
-    form_.closeBox();
+    host_.closeRequested();
 }
 
 void FormWindow::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    form_.frameKnown();
+    host_.frameKnown();
 }
 
 void FormWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    form_.mouse().windowResized();
+    host_.windowResized();
 }
 
 void FormWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    form_.frameKnown();
+    host_.frameKnown();
 }
 
 } // namespace quilox

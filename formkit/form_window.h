@@ -2,6 +2,11 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+class QMouseEvent;
+class QPainter;
+class QWheelEvent;
+
 namespace quilox {
 
 class Form;
@@ -12,10 +17,37 @@ class Form;
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
+    // What the window hands on to its form: the events a form acts on.
+    class Host {
+    public:
+        virtual void paint(QPainter &painter, const QRect &rect) = 0;
+        virtual void keyPressed(const QKeyEvent &event) = 0;
+        virtual void keyReleased(const QKeyEvent &event) = 0;
+        virtual void wheelTurned(const QWheelEvent &event) = 0;
+        virtual void mousePressed(const QMouseEvent &event) = 0;
+        virtual void mouseMoved(const QMouseEvent &event) = 0;
+        virtual void mouseReleased(const QMouseEvent &event) = 0;
+        virtual void windowActivated() = 0;
+        // An open question blocks the window, or no longer does.
+        virtual void windowBlocked(bool blocked) = 0;
+        virtual void windowResized() = 0;
+        // The window's screen, and so perhaps its scale, changed.
+        virtual void screenChanged() = 0;
+        // The window was moved or shown: its frame is known.
+        virtual void frameKnown() = 0;
+        // The close box, or the window manager's close.
+        virtual void closeRequested() = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
     // Gives back the native window and with it Qt's backing store (an
     // image of the window's device pixels); the next show makes new ones.
     void releaseNativeWindow() { destroy(); }
-    FormWindow(Form &form, bool minimizeBox);
+    // form is the form's public face (for screen readers and tests), host
+    // the door its events go through.
+    FormWindow(Form &form, Host &host, bool minimizeBox);
 
     Form &form() const { return form_; }
 
@@ -37,6 +69,7 @@ protected:
 
 private:
     Form &form_;
+    Host &host_;
 };
 
 } // namespace quilox

@@ -1,32 +1,14 @@
 #include "formkit/keyboard.h"
 
-#include "formkit/form.h"
-#include "formkit/form_window.h"
+#include "formkit/focus_chain.h"
+#include "formkit/mouse.h"
 
-#include <QPainter>
-
-#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace quilox {
 
 namespace {
-
-// Dark outside, light inside: the ring shows on the light menu page and on
-// the dark button bar alike.
-const QColor RingOuterColour{0x10, 0x10, 0x10};
-const QColor RingInnerColour{0xff, 0xd4, 0x00};
-
-QRect ringRect(const QRect &button)
-{
-    return button.adjusted(-Keyboard::RingMarginPx, -Keyboard::RingMarginPx, Keyboard::RingMarginPx,
-                           Keyboard::RingMarginPx);
-}
-
-bool readsBefore(const QRect &a, const QRect &b)
-{
-    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
-}
 
 constexpr std::array CommonBindings{
     KeyBinding{Qt::Key_Tab, KeyDoes::FocusNext},
@@ -37,7 +19,7 @@ constexpr std::array CommonBindings{
 
 } // namespace
 
-Keyboard::Keyboard(Form &form) : form_(form)
+Keyboard::Keyboard(Host &form, FocusChain &focus) : form_(form), focus_(focus)
 {}
 
 std::span<const KeyBinding> Keyboard::commonBindings()
@@ -47,29 +29,9 @@ std::span<const KeyBinding> Keyboard::commonBindings()
 
 void Keyboard::reset()
 {
-    if (focus_ && used_)
-        form_.updateWindow(ringRect(focus_->control().geometry()));
-    focus_.reset();
     held_.reset();
     heldKey_ = 0;
     wheelDelta_ = 0;
-}
-
-std::vector<ButtonRef> Keyboard::buttons() const
-{
-    std::vector<ButtonRef> found;
-    if (!form_.isLoaded())
-        return found;
-    for (ControlArray *array : form_.controlArrays())
-        for (std::int16_t i = 0; i < array->count(); ++i) {
-            const PictureControl &control = (*array)[i];
-            if (control.mousePointer() == MousePointer::Custom && !control.picture().isNull())
-                found.push_back({array, i});
-        }
-    std::stable_sort(found.begin(), found.end(), [](const ButtonRef &a, const ButtonRef &b) {
-        return readsBefore(a.control().geometry(), b.control().geometry());
-    });
-    return found;
 }
 
 std::vector<int> Keyboard::keysFor(ButtonRef button) const
@@ -84,30 +46,19 @@ std::vector<int> Keyboard::keysFor(ButtonRef button) const
 bool Keyboard::pressable(ButtonRef button) const
 {
     const PictureControl &control = button.control();
-    return form_.takesKeys() && !held_ && !form_.mouse().held() && control.visible() &&
+    return form_.takesKeys() && !held_ && !form_.mouseHeld() && control.visible() &&
            control.enabled();
-}
-
-bool Keyboard::ringVisible(ButtonRef button) const
-{
-    if (button.control().visible() || held_ == button)
-        return true;
-    const PictureControl *captured = form_.captureHolder();
-    return captured == &button.control();
 }
 
 void Keyboard::keyPress(int key, quint32 physicalKey)
 {
-    const bool ringWasShown = ringShown();
-    used_ = true;
-    if (ringShown() != ringWasShown)
-        updateRing();
+    focus_.keyUsed();
     if (held_) {
         if (key == Qt::Key_Escape)
             cancelHold();
         return;
     }
-    if (form_.mouse().held())
+    if (form_.mouseHeld())
         return;
     for (const std::span<const KeyBinding> table : {form_.keyBindings(), commonBindings()})
         for (const KeyBinding &row : table)
@@ -124,14 +75,14 @@ bool Keyboard::apply(const KeyBinding &row, quint32 physicalKey)
             press(*button, physicalKey);
         return true;
     case KeyDoes::PressFocused:
-        if (!ringShown())
+        if (!focus_.ringShown())
             return false;
-        if (pressable(*focus_))
-            press(*focus_, physicalKey);
+        if (pressable(*focus_.focus()))
+            press(*focus_.focus(), physicalKey);
         return true;
     case KeyDoes::FocusNext:
     case KeyDoes::FocusPrevious:
-        moveFocus(row.does == KeyDoes::FocusNext);
+        focus_.move(row.does == KeyDoes::FocusNext);
         return true;
     case KeyDoes::Act:
         form_.runKeyAction(row.index);
@@ -152,7 +103,7 @@ void Keyboard::keyRelease(quint32 physicalKey)
     held_.reset();
     heldKey_ = 0;
     const QRect rect = button.control().geometry();
-    form_.controlUp(button, mouse::Left, 0, float(rect.width()) / 2, float(rect.height()) / 2);
+    form_.buttonUp(button, mouse::Left, 0, float(rect.width()) / 2, float(rect.height()) / 2);
 }
 
 void Keyboard::forget()
@@ -183,8 +134,8 @@ bool Keyboard::click(ButtonRef button)
     const QRect rect = button.control().geometry();
     const float x = float(rect.width()) / 2;
     const float y = float(rect.height()) / 2;
-    form_.controlMouseDown(*button.array, button.index, mouse::Left, 0, x, y);
-    form_.controlUp(button, mouse::Left, 0, x, y);
+    form_.buttonDown(button, mouse::Left, 0, x, y);
+    form_.buttonUp(button, mouse::Left, 0, x, y);
     return true;
 }
 
@@ -193,8 +144,7 @@ void Keyboard::press(ButtonRef button, quint32 physicalKey)
     held_ = button;
     heldKey_ = physicalKey;
     const QRect rect = button.control().geometry();
-    form_.controlMouseDown(*button.array, button.index, mouse::Left, 0, float(rect.width()) / 2,
-                           float(rect.height()) / 2);
+    form_.buttonDown(button, mouse::Left, 0, float(rect.width()) / 2, float(rect.height()) / 2);
 }
 
 // As a drag off the button: it comes up, and the release is no click.
@@ -203,98 +153,8 @@ void Keyboard::cancelHold()
     const ButtonRef button = *held_;
     held_.reset();
     heldKey_ = 0;
-    form_.controlMouseMove(*button.array, button.index, mouse::Left, 0, -1, -1);
-    form_.controlMouseUp(*button.array, button.index, mouse::Left, 0, -1, -1);
-}
-
-void Keyboard::moveFocus(bool forward)
-{
-    std::vector<ButtonRef> chain = buttons();
-    std::erase_if(
-        chain, [](const ButtonRef &b) { return !b.control().visible() || !b.control().enabled(); });
-    if (chain.empty())
-        return;
-    if (!focus_) {
-        setFocus(forward ? chain.front() : chain.back());
-        return;
-    }
-    // From where the focus stands in reading order, even if its button went.
-    const QRect from = focus_->control().geometry();
-    if (forward) {
-        const auto next = std::find_if(chain.begin(), chain.end(), [&](const ButtonRef &b) {
-            return readsBefore(from, b.control().geometry());
-        });
-        setFocus(next != chain.end() ? *next : chain.front());
-    } else {
-        const auto previous = std::find_if(chain.rbegin(), chain.rend(), [&](const ButtonRef &b) {
-            return readsBefore(b.control().geometry(), from);
-        });
-        setFocus(previous != chain.rend() ? *previous : chain.back());
-    }
-}
-
-void Keyboard::setFocus(std::optional<ButtonRef> button)
-{
-    if (focus_ == button)
-        return;
-    if (focus_)
-        form_.updateWindow(ringRect(focus_->control().geometry()));
-    focus_ = button;
-    updateRing();
-    form_.focusMoved();
-}
-
-void Keyboard::updateRing()
-{
-    if (focus_)
-        form_.updateWindow(ringRect(focus_->control().geometry()));
-}
-
-void Keyboard::areaChanged(const QRect &rect)
-{
-    if (!focus_ || ringVisible(*focus_) || !focus_->control().geometry().intersects(rect))
-        return;
-    // Its button went (the last page has no Next): the focus moves on to
-    // the next button that shows.
-    std::vector<ButtonRef> chain = buttons();
-    std::erase_if(chain, [&](const ButtonRef &b) { return !b.control().visible(); });
-    if (chain.empty())
-        return;
-    const QRect from = focus_->control().geometry();
-    const auto next = std::find_if(chain.begin(), chain.end(), [&](const ButtonRef &b) {
-        return readsBefore(from, b.control().geometry());
-    });
-    setFocus(next != chain.end() ? *next : chain.front());
-}
-
-QRect Keyboard::repaintArea(const QRect &rect) const
-{
-    return used_ ? ringRect(rect) : rect;
-}
-
-void Keyboard::paint(QPainter &painter, const QRect &rect) const
-{
-    if (!ringShown())
-        return;
-    const QRect ring = ringRect(focus_->control().geometry());
-    if (!ring.intersects(rect))
-        return;
-    painter.save();
-    painter.setClipRect(rect);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::NoBrush);
-    // Two rectangles of one pixel each side, drawn as filled bands so that no
-    // pen rounding moves them.
-    const QRect outer = ring;
-    const QRect inner = ring.adjusted(1, 1, -1, -1);
-    const QRegion outerBand = QRegion(outer) - QRegion(inner);
-    const QRegion innerBand = QRegion(inner) - QRegion(inner.adjusted(1, 1, -1, -1));
-    for (const QRect &r : outerBand)
-        painter.fillRect(r, RingOuterColour);
-    for (const QRect &r : innerBand)
-        painter.fillRect(r, RingInnerColour);
-    painter.restore();
+    form_.buttonMove(button, mouse::Left, 0, -1, -1);
+    form_.buttonUp(button, mouse::Left, 0, -1, -1);
 }
 
 } // namespace quilox

@@ -2,40 +2,56 @@
 
 // The keyboard and the wheel on a form: keys stand for the picture buttons
 // they name and go through the same press, release and click path as the
-// mouse; a focus moves among the buttons, drawn as a ring over the window.
+// mouse, or run the screen's key actions; Tab moves the focus (FocusChain).
 
 #include "formkit/control_array.h"
 #include "formkit/key_binding.h"
 
-#include <QPoint>
-#include <QRect>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
-class QPainter;
-
 namespace quilox {
 
-class ControlArray;
-class Form;
-class PictureControl;
+class FocusChain;
 
 // Wheel rotation of one notch, in the eighths of a degree Qt reports.
 inline constexpr int WheelNotch = 120;
 
 class Keyboard {
 public:
-    // Outside the button, so the ring never covers the button's own pixels.
-    static constexpr int RingGapPx = 1;
-    static constexpr int RingWidthPx = 2;
-    static constexpr int RingMarginPx = RingGapPx + RingWidthPx;
+    // What the keys ask of their form: whether it takes keys now, its key
+    // table and what the table's rows name, and the handlers a key becomes.
+    class Host {
+    public:
+        virtual bool takesKeys() const = 0;
+        virtual std::span<const KeyBinding> keyBindings() const = 0;
+        // The button a row's index names, if the form's key array has it.
+        virtual std::optional<ButtonRef> keyButton(std::int16_t index) = 0;
+        // The button a notch of the wheel stands for.
+        virtual std::optional<ButtonRef> wheelButton(bool down) = 0;
+        virtual void runKeyAction(std::int16_t action) = 0;
+        // Whether a mouse button holds the form.
+        virtual bool mouseHeld() const = 0;
+        virtual std::uint64_t loadGeneration() const = 0;
 
-    explicit Keyboard(Form &form);
+        virtual void buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                                float Y) = 0;
+        virtual void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                                float Y) = 0;
+        virtual void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                              float Y) = 0;
 
-    // A new load of the form: no focus, nothing held, no wheel rotation kept.
+    protected:
+        ~Host() = default;
+    };
+
+    Keyboard(Host &form, FocusChain &focus);
+
+    // A new load of the form: nothing held, no wheel rotation kept.
     void reset();
 
     // The rows every form has after its own: Tab moves the focus, Return
@@ -63,35 +79,19 @@ public:
     // order: what a screen reader offers as the button's shortcuts.
     std::vector<int> keysFor(ButtonRef button) const;
 
-    // The picture buttons in reading order: those of the form's controls
-    // that show the pointing hand and have a picture of their own.
-    std::vector<ButtonRef> buttons() const;
-    std::optional<ButtonRef> focus() const { return focus_; }
-    bool ringShown() const { return used_ && focus_ && ringVisible(*focus_); }
     std::optional<ButtonRef> held() const { return held_; }
-
-    // A control's area changed: the focus leaves a button that went away.
-    void areaChanged(const QRect &rect);
-    // The area to repaint for a change of rect while the ring may show.
-    QRect repaintArea(const QRect &rect) const;
-    void paint(QPainter &painter, const QRect &rect) const;
 
 private:
     bool pressable(ButtonRef button) const;
-    bool ringVisible(ButtonRef button) const;
     void press(ButtonRef button, quint32 physicalKey);
     // Whether the row acted (or decided the key does nothing here).
     bool apply(const KeyBinding &row, quint32 physicalKey);
     void cancelHold();
-    void moveFocus(bool forward);
-    void setFocus(std::optional<ButtonRef> button);
-    void updateRing();
 
-    Form &form_;
-    std::optional<ButtonRef> focus_;
+    Host &form_;
+    FocusChain &focus_;
     std::optional<ButtonRef> held_;
     quint32 heldKey_ = 0;
-    bool used_ = false;
     int wheelDelta_ = 0;
 };
 

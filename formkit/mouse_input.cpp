@@ -1,11 +1,10 @@
 #include "formkit/mouse_input.h"
 
-#include "formkit/form.h"
-#include "formkit/form_window.h"
-#include "formkit/mouse.h"
+#include "formkit/runtime.h"
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QWidget>
 
 namespace quilox {
 
@@ -55,7 +54,7 @@ bool covers(const QRect &rect, QPointF pos)
 
 } // namespace
 
-MouseInput::MouseInput(Form &form) : form_(form)
+MouseInput::MouseInput(Host &form) : form_(form)
 {}
 
 void MouseInput::toControl(ControlEvent event, ButtonRef control, std::int16_t buttons,
@@ -66,13 +65,13 @@ void MouseInput::toControl(ControlEvent event, ButtonRef control, std::int16_t b
     const auto y = float(local.y());
     switch (event) {
     case ControlEvent::Down:
-        form_.controlMouseDown(*control.array, control.index, buttons, shift, x, y);
+        form_.buttonDown(control, buttons, shift, x, y);
         break;
     case ControlEvent::Move:
-        form_.controlMouseMove(*control.array, control.index, buttons, shift, x, y);
+        form_.buttonMove(control, buttons, shift, x, y);
         break;
     case ControlEvent::Up:
-        form_.controlUp(control, buttons, shift, x, y);
+        form_.buttonUp(control, buttons, shift, x, y);
         break;
     }
 }
@@ -118,7 +117,7 @@ void MouseInput::move(const QMouseEvent &event)
     if (target)
         toControl(ControlEvent::Move, *target, held, shift, lastPos_);
     else
-        form_.Form_MouseMove(held, shift, float(lastPos_.x()), float(lastPos_.y()));
+        form_.windowMouseMove(held, shift, float(lastPos_.x()), float(lastPos_.y()));
     updateCursor();
 }
 
@@ -140,8 +139,8 @@ void MouseInput::release(const QMouseEvent &event)
             toControl(ControlEvent::Up, captured, button, shift, lastPos_);
     } else if (windowPressed_ && held == mouse::NoButton) {
         windowPressed_ = false;
-        if (covers(form_.window().rect(), event.position()))
-            form_.Form_Click();
+        if (covers(form_.widget().rect(), event.position()))
+            form_.windowClick();
     }
     updateCursor();
 }
@@ -196,13 +195,13 @@ void MouseInput::updateCursor()
         // The picture drawn for this window's scale, which changes when the
         // window moves to another screen.
         cursor = control && control->mousePointer() == MousePointer::Custom && control->mouseIcon()
-                     ? &control->mouseIcon()->forRatio(form_.window().devicePixelRatio())
+                     ? &control->mouseIcon()->forRatio(form_.widget().devicePixelRatio())
                      : &runtime.arrowCursor();
     }
     if (cursor == cursorShown_)
         return;
     cursorShown_ = cursor;
-    form_.window().setCursor(*cursor);
+    form_.widget().setCursor(*cursor);
 }
 
 void MouseInput::setBlocked(bool blocked)
@@ -213,7 +212,7 @@ void MouseInput::setBlocked(bool blocked)
 
 void MouseInput::windowResized()
 {
-    if (!form_.window().isVisible())
+    if (!form_.widget().isVisible())
         return;
     findPointer();
     updateCursor();
@@ -221,12 +220,12 @@ void MouseInput::windowResized()
 
 void MouseInput::findPointer()
 {
-    lastPos_ = form_.window().mapFromGlobal(QCursor::pos().toPointF()) - form_.pictureOrigin();
+    lastPos_ = form_.widget().mapFromGlobal(QCursor::pos().toPointF()) - form_.pictureOrigin();
 }
 
 void MouseInput::unsetCursor()
 {
-    form_.window().unsetCursor();
+    form_.widget().unsetCursor();
     cursorShown_ = nullptr;
 }
 

@@ -5,22 +5,51 @@
 // becomes, and the pointer's shape.
 
 #include "formkit/control_array.h"
+#include "formkit/mouse.h"
 
 #include <QPointF>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class QCursor;
 class QMouseEvent;
+class QWidget;
 
 namespace quilox {
 
-class Form;
+class Runtime;
 
 class MouseInput {
 public:
-    explicit MouseInput(Form &form);
+    // What the mouse asks of its form: whether it takes input, where its
+    // picture lies and what is on it, and the handlers each event becomes,
+    // in the picture's coordinates or the control's own.
+    class Host {
+    public:
+        virtual bool isLoaded() const = 0;
+        virtual bool acceptsInput() const = 0;
+        virtual QWidget &widget() const = 0;
+        virtual QPointF pictureOrigin() const = 0;
+        virtual const std::vector<ControlArray *> &controlArrays() const = 0;
+        virtual MousePointer mousePointer() const = 0;
+        virtual Runtime &runtime() const = 0;
+
+        virtual void buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                                float Y) = 0;
+        virtual void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                                float Y) = 0;
+        virtual void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
+                              float Y) = 0;
+        virtual void windowClick() = 0;
+        virtual void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit MouseInput(Host &form);
 
     void press(const QMouseEvent &event);
     void move(const QMouseEvent &event);
@@ -61,7 +90,7 @@ private:
     void toControl(ControlEvent event, ButtonRef control, std::int16_t buttons, std::int16_t shift,
                    QPointF pos);
 
-    Form &form_;
+    Host &form_;
     std::optional<ButtonRef> capture_;
     bool windowPressed_ = false;
     bool blocked_ = false;

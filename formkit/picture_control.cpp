@@ -1,11 +1,11 @@
 #include "formkit/picture_control.h"
 
 #include "formkit/decode_picture.h"
-#include "formkit/form.h"
+#include "formkit/runtime.h"
 
 namespace quilox {
 
-PictureControl::PictureControl(Form &form, const defs::ControlDef &def)
+PictureControl::PictureControl(Host &form, const defs::ControlDef &def)
     : form_(form), def_(def), index_(static_cast<std::int16_t>(def.index))
 {
     unloadState();

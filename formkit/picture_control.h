@@ -16,11 +16,26 @@
 
 namespace quilox {
 
-class Form;
+class Runtime;
 
 class PictureControl {
 public:
-    PictureControl(Form &form, const defs::ControlDef &def);
+    // What a control asks of its form.
+    class Host {
+    public:
+        // The control's area changed: it waits to be repainted.
+        virtual void invalidate(const QRect &rect) = 0;
+        // A disabled control loses the mouse's capture.
+        virtual void controlDisabled(const PictureControl &control) = 0;
+        virtual Runtime &runtime() const = 0;
+        // The scale the control's pictures are decoded for.
+        virtual qreal devicePixelRatio() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    PictureControl(Host &form, const defs::ControlDef &def);
 
     std::int16_t index() const { return index_; }
     const defs::ControlDef &definition() const { return def_; }
@@ -61,7 +76,7 @@ private:
     void invalidate();
     void takePicture(QImage picture);
 
-    Form &form_;
+    Host &form_;
     const defs::ControlDef &def_;
     std::int16_t index_;
     bool visible_ = false;

@@ -45,7 +45,7 @@ void Runtime::end()
     // windows still show.
     for (QuestionBox *question : questions_)
         question->reject();
-    for (Form *form : forms_)
+    for (Member *form : forms_)
         form->tearDown();
     setScreenMousePointer(MousePointer::Default);
     wakeLoops();
@@ -132,14 +132,14 @@ void Runtime::wakeLoops()
         loop->exit(0);
 }
 
-void Runtime::registerForm(Form *form)
+void Runtime::registerForm(Member &form)
 {
-    forms_.push_back(form);
+    forms_.push_back(&form);
 }
 
-void Runtime::unregisterForm(Form *form)
+void Runtime::unregisterForm(Member &form)
 {
-    std::erase(forms_, form);
+    std::erase(forms_, &form);
 }
 
 void Runtime::formUnloaded()
@@ -151,7 +151,7 @@ void Runtime::formUnloaded()
 
 bool Runtime::anyFormLoaded() const
 {
-    return std::any_of(forms_.begin(), forms_.end(), [](const Form *f) { return f->isLoaded(); });
+    return std::any_of(forms_.begin(), forms_.end(), [](const Member *f) { return f->isLoaded(); });
 }
 
 } // namespace quilox

@@ -27,6 +27,17 @@ class Form;
 
 class Runtime {
 public:
+    // What the runtime asks of each form: whether it is loaded (the run
+    // ends with the last unload) and, at End, to go without Form_Unload.
+    class Member {
+    public:
+        virtual bool isLoaded() const = 0;
+        virtual void tearDown() = 0;
+
+    protected:
+        ~Member() = default;
+    };
+
     // The hand pointer's drawings, one per scale; tests give their own.
     explicit Runtime(const std::vector<CursorArt> &handArt = defaultHandCursorArt());
     ~Runtime();
@@ -99,14 +110,14 @@ public:
 
     // Forms register themselves; the runtime needs them for End and for
     // noticing the last unload.
-    void registerForm(Form *form);
-    void unregisterForm(Form *form);
+    void registerForm(Member &form);
+    void unregisterForm(Member &form);
     void formUnloaded();
 
 private:
     bool anyFormLoaded() const;
 
-    std::vector<Form *> forms_;
+    std::vector<Member *> forms_;
     std::vector<QEventLoop *> loops_;
     std::function<void()> yieldObserver_;
     std::function<void(MousePointer)> pointerObserver_;

@@ -1,14 +1,14 @@
 #include "formkit/timer.h"
 
-#include "formkit/form.h"
+#include "formkit/runtime.h"
 
 namespace quilox {
 
-Timer::Timer(Form &form) : form_(form)
+Timer::Timer(Host &form) : form_(form)
 {
     timer_.setTimerType(Qt::CoarseTimer);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick(); });
-    form_.addTimer(this);
+    form_.addTimer(*this);
 }
 
 void Timer::setInterval(int milliseconds)

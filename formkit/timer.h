@@ -6,13 +6,25 @@
 
 namespace quilox {
 
-class Form;
+class Runtime;
 
 // The timer control: Interval in milliseconds, Enabled, and its Timer event,
 // which runs only while its form is loaded.
 class Timer {
 public:
-    explicit Timer(Form &form);
+    // What a timer asks of its form: to be stopped when it unloads, and
+    // whether it is loaded.
+    class Host {
+    public:
+        virtual void addTimer(Timer &timer) = 0;
+        virtual bool isLoaded() const = 0;
+        virtual Runtime &runtime() const = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    explicit Timer(Host &form);
     void setInterval(int milliseconds);
     int interval() const { return intervalMs_; }
     void setEnabled(bool enabled);
@@ -28,7 +40,7 @@ public:
 private:
     void apply();
 
-    Form &form_;
+    Host &form_;
     QTimer timer_;
     std::function<void()> handler_;
     int intervalMs_ = 0;

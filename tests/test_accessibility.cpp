@@ -410,7 +410,7 @@ void TestAccessibility::pageTurnIsAnnounced()
 
     // The ring stays where it was; the next key that moves it takes the
     // focus back to the buttons.
-    QCOMPARE(viewer.keyboard().focus().has_value(), fromFocusedButton);
+    QCOMPARE(viewer.focusChain().focus().has_value(), fromFocusedButton);
     seen.clear();
     QTest::keyClick(&viewer.window(), Qt::Key_Tab);
     QAccessibleInterface *focused = window->focusChild();

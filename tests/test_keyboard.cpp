@@ -104,17 +104,17 @@ QRegion symmetricDifference(const QImage &a, const QImage &b, const QRegion &reg
 
 QRegion ringBand(const QRect &button)
 {
-    const int m = Keyboard::RingMarginPx;
+    const int m = FocusChain::RingMarginPx;
     const QRect outer = button.adjusted(-m, -m, m, m);
-    const QRect inside = outer.adjusted(Keyboard::RingWidthPx, Keyboard::RingWidthPx,
-                                        -Keyboard::RingWidthPx, -Keyboard::RingWidthPx);
+    const QRect inside = outer.adjusted(FocusChain::RingWidthPx, FocusChain::RingWidthPx,
+                                        -FocusChain::RingWidthPx, -FocusChain::RingWidthPx);
     return QRegion(outer) - QRegion(inside);
 }
 
 // True when the ring around button shows in image: dark outside, light inside.
 bool ringAround(const QImage &image, const QRect &button)
 {
-    const int m = Keyboard::RingMarginPx;
+    const int m = FocusChain::RingMarginPx;
     const QRect outer = button.adjusted(-m, -m, m, m);
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     for (const QPoint &pt :
@@ -130,7 +130,7 @@ bool ringAround(const QImage &image, const QRect &button)
 
 std::optional<std::int16_t> focusIndex(Form &form)
 {
-    const std::optional<ButtonRef> f = form.keyboard().focus();
+    const std::optional<ButtonRef> f = form.focusChain().focus();
     return f ? std::optional<std::int16_t>(f->index) : std::nullopt;
 }
 
@@ -336,7 +336,7 @@ void TestKeyboard::keyActsAsAClick()
         // The whole page, every strip of the wipe, and the buttons of that page.
         QVERIFY(p.Form2.hDC().image() == page(defs::Section::Character, p.Form2.currentPage()));
         QVERIFY(composed(p.Form2.hDC().image(), p.Form2.Picture2) == grabbed(p.Form2) ||
-                p.Form2.keyboard().ringShown());
+                p.Form2.focusChain().ringShown());
         for (const PictureControl &b : p.Form2.Picture2)
             QVERIFY(b.enabled());
     }
@@ -915,14 +915,14 @@ void TestKeyboard::focusOrder()
         goToPage(viewer, startPage);
         form = &viewer;
     }
-    QVERIFY(!form->keyboard().focus());
+    QVERIFY(!form->focusChain().focus());
     for (int i = 0; i < keys.size(); ++i) {
         if (keys[i] == Qt::Key_Backtab)
             type(*form, Qt::Key_Tab, Qt::ShiftModifier);
         else
             type(*form, keys[i]);
         QCOMPARE(focusIndex(*form), std::optional<std::int16_t>(focus[i]));
-        QVERIFY(form->keyboard().ringShown());
+        QVERIFY(form->focusChain().ringShown());
     }
     QCOMPARE(where(p), startPage > 0 ? QStringLiteral("system page %1").arg(startPage) : "menu");
 }
@@ -997,7 +997,7 @@ void TestKeyboard::ringOnlyAfterKeyboardUse()
     PageViewer &viewer = openSection(p, defs::Section::Character);
     click(viewer, on(ViewerButton::Next));
     moveTo(viewer, on(ViewerButton::Back));
-    QVERIFY(!viewer.keyboard().ringShown());
+    QVERIFY(!viewer.focusChain().ringShown());
     QVERIFY(grabbed(viewer) == composed(page(defs::Section::Character, 2), viewer.Picture2));
 
     // A key that names a button shows no ring: there is no focus yet.

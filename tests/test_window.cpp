@@ -182,10 +182,10 @@ void TestWindow::largerWindowCentresItsPicture()
     QTRY_VERIFY(menu.window().width() > defs::ClientWidthPx);
     // The focus ring goes by the picture's place too.
     QTest::keyClick(&menu.window(), Qt::Key_Tab);
-    QVERIFY(menu.keyboard().ringShown());
+    QVERIFY(menu.focusChain().ringShown());
     const QRect entryRect = defs::menuButton(MenuButton::Character).rect();
     const QPoint ringCorner = toDevicePixels(
-        entryRect.topLeft() - QPoint(Keyboard::RingMarginPx, Keyboard::RingMarginPx), ratio);
+        entryRect.topLeft() - QPoint(FocusChain::RingMarginPx, FocusChain::RingMarginPx), ratio);
     QTRY_VERIFY(onScreen(menu).pixel(originPx + ringCorner) != normal.pixel(ringCorner));
     QCOMPARE(onScreen(menu).pixel(ringCorner), WindowColour.rgb());
 
