@@ -211,7 +211,8 @@ private:
     void frameKnown() override;
     void closeRequested() override;
 
-    // The canvas's and the mouse's door.
+    // The canvas's and the mouse's door, and what the mouse and the keys
+    // both become on a button.
     QWidget &widget() const override;
     void buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                     float Y) override;

@@ -4,6 +4,7 @@
 // they name and go through the same press, release and click path as the
 // mouse, or run the screen's key actions; Tab moves the focus (FocusChain).
 
+#include "formkit/button_events.h"
 #include "formkit/control_array.h"
 #include "formkit/key_binding.h"
 
@@ -25,7 +26,7 @@ class Keyboard {
 public:
     // What the keys ask of their form: whether it takes keys now, its key
     // table and what the table's rows name, and the handlers a key becomes.
-    class Host {
+    class Host : public ButtonEvents {
     public:
         virtual bool takesKeys() const = 0;
         virtual std::span<const KeyBinding> keyBindings() const = 0;
@@ -37,13 +38,6 @@ public:
         // Whether a mouse button holds the form.
         virtual bool mouseHeld() const = 0;
         virtual std::uint64_t loadGeneration() const = 0;
-
-        virtual void buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
-                                float Y) = 0;
-        virtual void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
-                                float Y) = 0;
-        virtual void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
-                              float Y) = 0;
 
     protected:
         ~Host() = default;

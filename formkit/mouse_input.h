@@ -4,6 +4,7 @@
 // pressed control or of the bare window, the handler each Qt mouse event
 // becomes, and the pointer's shape.
 
+#include "formkit/button_events.h"
 #include "formkit/control_array.h"
 #include "formkit/mouse.h"
 
@@ -26,7 +27,7 @@ public:
     // What the mouse asks of its form: whether it takes input, where its
     // picture lies and what is on it, and the handlers each event becomes,
     // in the picture's coordinates or the control's own.
-    class Host {
+    class Host : public ButtonEvents {
     public:
         virtual bool isLoaded() const = 0;
         virtual bool acceptsInput() const = 0;
@@ -36,12 +37,6 @@ public:
         virtual MousePointer mousePointer() const = 0;
         virtual Runtime &runtime() const = 0;
 
-        virtual void buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
-                                float Y) = 0;
-        virtual void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
-                                float Y) = 0;
-        virtual void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
-                              float Y) = 0;
         virtual void windowClick() = 0;
         virtual void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
 
