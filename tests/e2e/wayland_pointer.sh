@@ -143,9 +143,12 @@ colour_of() {
     colour xc:"$1" 0 0
 }
 
+# Looked for at the top right, where weston never draws its pointer at the
+# start: that stands at the screen's centre, or at the top left until weston
+# has seen it move.
 desktop_shows() {
     screen
-    [ "$(colour "$x_work/screen.png" 10 10)" = "$(colour_of "$DESKTOP")" ]
+    [ "$(colour "$x_work/screen.png" $((OUT_W - 10)) 10)" = "$(colour_of "$DESKTOP")" ]
 }
 wait_for 30 desktop_shows || fail "weston did not show its desktop: $(cat "$x_work/weston.log")"
 ok "weston (x11 backend) on X display $DISPLAY, Wayland socket $socket"
