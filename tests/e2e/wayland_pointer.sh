@@ -12,6 +12,9 @@
 # stderr.  Usage: wayland_pointer.sh PROGRAM ARTWORK_DIR SHOTS_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+# A look at the screen costs a screenshot and a few conversions: fewer looks
+# leave the processor to the tests that run beside this one.
+X_POLL_S=0.25
 source "$here/xsession.sh"
 
 program="$1" art="$2" shots="$3"
@@ -37,9 +40,6 @@ readonly PAGE_ABOVE_BAR="600 390 0 0" MENU_LEFT_PAGE="330 420 0 0" WHOLE="600 42
 readonly CLOSE_FROM_RIGHT=17 MAXIMISE_FROM_RIGHT=39 MINIMISE_FROM_RIGHT=62 BUTTONS_Y=15
 readonly YES_FROM_RIGHT=138 YES_FROM_BOTTOM=24
 readonly STEP_S=15 NOTHING_HAPPENS_S=2
-# A look at the screen costs a screenshot and a few conversions: fewer looks
-# leave the processor to the tests that run beside this one.
-readonly LOOK_EVERY_S=0.25
 
 for tool in Xvfb weston xdotool import convert compare identify; do
     command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
@@ -70,16 +70,7 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: true once COMMAND succeeds, false on timeout.
-wait_for() {
-    local limit=$(($(now_ms) + $1 * 1000))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ "$(now_ms)" -lt "$limit" ] || return 1
-        sleep "$LOOK_EVERY_S"
-    done
-}
-
+# wait_until SECONDS COMMAND...: true once COMMAND succeeds, false on timeout.
 x_work="$(mktemp -d)"
 trap x_cleanup EXIT
 trap 'exit 130' INT TERM
@@ -111,11 +102,14 @@ path=
 INI
 export XDG_RUNTIME_DIR="$x_work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-socket="wayland-quilox-$$"
 # One thread for Mesa's software renderer: the tests beside this one need the rest.
-LP_NUM_THREADS=1 weston --backend=x11-backend.so --socket="$socket" --config="$x_work/weston.ini" \
-    --width="$OUT_W" --height="$OUT_H" >"$x_work/weston.log" 2>&1 &
-x_pids+=($!)
+start_weston() {
+    socket="wayland-quilox-$$-$1"
+    LP_NUM_THREADS=1 weston --backend=x11-backend.so --socket="$socket" \
+        --config="$x_work/weston.ini" --width="$OUT_W" --height="$OUT_H" >"$x_work/weston.log" 2>&1 &
+    weston_pid=$!
+    x_pids+=("$weston_pid")
+}
 
 screen() {
     import -window root -crop "${OUT_W}x${OUT_H}+0+0" +repage "$x_work/screen.png"
@@ -143,16 +137,6 @@ colour_of() {
     colour xc:"$1" 0 0
 }
 
-# Looked for at the top right, where weston never draws its pointer at the
-# start: that stands at the screen's centre, or at the top left until weston
-# has seen it move.
-desktop_shows() {
-    screen
-    [ "$(colour "$x_work/screen.png" $((OUT_W - 10)) 10)" = "$(colour_of "$DESKTOP")" ]
-}
-wait_for 30 desktop_shows || fail "weston did not show its desktop: $(cat "$x_work/weston.log")"
-ok "weston (x11 backend) on X display $DISPLAY, Wayland socket $socket"
-
 # "w h x y" of what stands out of the desktop, the parked pointer painted out;
 # "0 0 0 0" when nothing does.
 window_box() {
@@ -171,6 +155,28 @@ window_box() {
 side=0 top=0
 box_w=0 box_h=0 box_x=0 box_y=0
 read_box() { read -r box_w box_h box_x box_y < <(window_box); }
+
+# weston is ready when its desktop shows whole and its pointer follows the X
+# pointer: parked, it is painted out, and nothing stands out of the desktop's
+# colour. Until weston takes a move it draws its pointer at the top left, and
+# now and then a weston (10.0.1 on Xvfb) never takes one, whatever comes:
+# each look moves the pointer again, and a weston whose pointer stays put is
+# started afresh.
+readonly WESTON_STARTS=3 WESTON_READY_S=10
+weston_ready() {
+    xdotool mousemove --sync $((PARK_X - 1)) $((PARK_Y - 1))
+    [ "$(window_box)" = "0 0 0 0" ]
+}
+for ((start = 1; ; start++)); do
+    start_weston "$start"
+    wait_until "$WESTON_READY_S" weston_ready && break
+    [ "$start" -lt "$WESTON_STARTS" ] ||
+        fail "weston showed no desktop with a pointer that follows, in $WESTON_STARTS starts: $(cat "$x_work/weston.log")"
+    echo "note: weston's pointer did not follow the X pointer; weston starts again"
+    kill "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+done
+ok "weston (x11 backend) on X display $DISPLAY, Wayland socket $socket"
 
 is_normal() {
     read_box
@@ -199,7 +205,7 @@ shows() {
 }
 expect_shows() {
     local what="$1"; shift
-    wait_for "$STEP_S" shows "$@" || {
+    wait_until "$STEP_S" shows "$@" || {
         local differ=""
         is_normal && grab_client && differ=": $(diff_permille "$x_work/client.png" "$1" "$2")‰ of its pixels differ"
         fail "$what: the window ($box_w x $box_h at $box_x,$box_y) does not show $(basename "$1")$differ"
@@ -253,7 +259,7 @@ no_hand_at() {
 # picture put it, not where it lies in a window of the picture's size.
 expect_maximised_menu() {
     local how="$1"
-    wait_for "$STEP_S" is_maximised || fail "$how: the menu is $box_w x $box_h, not maximised"
+    wait_until "$STEP_S" is_maximised || fail "$how: the menu is $box_w x $box_h, not maximised"
     alive
     local cw=$((OUT_W - 2 * side)) ch=$((OUT_H - top - side)) w h x y
     local px=$(((cw - CLIENT_W) / 2)) py=$(((ch - CLIENT_H) / 2))
@@ -267,7 +273,7 @@ expect_maximised_menu() {
         [ "$w" -eq "$CLIENT_W" ] && [ "$h" -eq "$CLIENT_H" ] && [ $((x - 1)) -eq "$px" ] &&
             [ $((y - 1)) -eq "$py" ]
     }
-    wait_for "$STEP_S" picture_in_place ||
+    wait_until "$STEP_S" picture_in_place ||
         fail "$how: the picture is $w x $h at $((x - 1)),$((y - 1)) of a ${cw}x${ch} client area, not 600x420 at $px,$py"
     convert "$x_work/client.png" -fill "$WINDOW_COLOUR" \
         -draw "rectangle $px,$py $((px + CLIENT_W - 1)),$((py + CLIENT_H - 1))" \
@@ -284,12 +290,12 @@ expect_maximised_menu() {
     picture_x=$((side + px)) picture_y=$((top + py))
     read -r w h x y <<<"$ENTRY_CHARACTER"
     pointer_to $((picture_x + x + w / 2)) $((picture_y + y + h / 2))
-    wait_for "$STEP_S" hand_at $((picture_x + x + w / 2)) $((picture_y + y + h / 2)) ||
+    wait_until "$STEP_S" hand_at $((picture_x + x + w / 2)) $((picture_y + y + h / 2)) ||
         fail "$how: no hand over the entry where the picture shows it"
     # Weston moves the hand along with the pointer until the program sets
     # the arrow for the new place.
     pointer_to $((side + x + w / 2)) $((top + y + h / 2))
-    wait_for "$STEP_S" no_hand_at $((side + x + w / 2)) $((top + y + h / 2)) ||
+    wait_until "$STEP_S" no_hand_at $((side + x + w / 2)) $((top + y + h / 2)) ||
         fail "$how: the hand shows where the entry would lie in a window of the picture's size"
     ok "$how: the hand over the entry where the picture shows it, the arrow where it is not"
 }
@@ -309,7 +315,7 @@ first_box() {
     read_box
     [ "$box_w" -gt "$CLIENT_W" ] && [ "$box_h" -gt "$CLIENT_H" ]
 }
-wait_for 30 first_box || fail "no window appeared"
+wait_until 30 first_box || fail "no window appeared"
 side=$(((box_w - CLIENT_W) / 2))
 top=$((box_h - CLIENT_H - side))
 [ "$side" -ge 0 ] && [ "$top" -gt "$side" ] || fail "the first window is $box_w x $box_h"
@@ -332,7 +338,7 @@ ok "restored by the title bar's button: $box_w x $box_h, the menu as before"
 read_box
 pointer_to $((box_x + box_w / 2)) $((box_y + BUTTONS_Y))
 xdotool click --repeat 2 --delay 80 1
-if wait_for "$NOTHING_HAPPENS_S" is_maximised; then
+if wait_until "$NOTHING_HAPPENS_S" is_maximised; then
     expect_maximised_menu "maximised by a double click on the title"
     pointer_to $((OUT_W / 2)) "$BUTTONS_Y"
     xdotool click --repeat 2 --delay 80 1
@@ -352,7 +358,7 @@ ok "restored by Super+Shift+M"
 
 # Minimised by the title bar's button; weston's window switcher brings it back.
 title_button "$MINIMISE_FROM_RIGHT"
-wait_for "$STEP_S" is_gone || fail "the minimised menu still shows ($box_w x $box_h)"
+wait_until "$STEP_S" is_gone || fail "the minimised menu still shows ($box_w x $box_h)"
 alive
 ok "minimised: nothing on the desktop, the program runs on"
 park
@@ -364,7 +370,7 @@ ok "brought back by Super+Tab, as it was"
 # The tour, from a maximised menu: the entry clicked where the picture shows
 # it opens the section at 600 x 420.
 title_button "$MAXIMISE_FROM_RIGHT"
-wait_for "$STEP_S" is_maximised || fail "the menu did not maximise again"
+wait_until "$STEP_S" is_maximised || fail "the menu did not maximise again"
 read -r w h x y <<<"$ENTRY_CHARACTER"
 click_screen $((picture_x + x + w / 2)) $((picture_y + y + h / 2))
 expect_shows "page 1 after a click on the maximised menu's entry" "$art/character_1.jpg" "$PAGE_ABOVE_BAR"
@@ -392,13 +398,13 @@ question_box() {
         -define connected-components:verbose=true -connected-components 8 null: |
         awk '$NF == "gray(255)" && $4 + 0 > area { area = $4 + 0; box = $2 } END { if (area > 10000) print box }'
 }
-wait_for "$STEP_S" question_box || fail "no question appeared"
+wait_until "$STEP_S" question_box || fail "no question appeared"
 IFS='x+' read -r qw qh qx qy < <(question_box)
 alive
 cp "$x_work/screen.png" "$shots/wayland_question.png"
 ok "the question opened, ${qw}x${qh} at $qx,$qy"
 click_screen $((qx + qw - side - YES_FROM_RIGHT)) $((qy + qh - side - YES_FROM_BOTTOM))
-wait_for 10 process_gone "$pid" || fail "the program did not end after はい"
+wait_until 10 process_gone "$pid" || fail "the program did not end after はい"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"

@@ -5,7 +5,8 @@
 readonly CAPTION='今月のＱＵＩＬＯＸ１'
 # A scaled run needs room for a window of twice the size: X_SCREEN_W and X_SCREEN_H.
 readonly SCREEN_W=${X_SCREEN_W:-1024} SCREEN_H=${X_SCREEN_H:-768}
-readonly POLL_S=0.05
+# How often wait_until looks; a test that looks with a screenshot asks for less (X_POLL_S).
+readonly POLL_S=${X_POLL_S:-0.05}
 
 x_pids=()
 x_work=""
