@@ -439,6 +439,7 @@ int main(int argc, char *argv[])
     std::printf("pass_allocations_max %llu\n", static_cast<unsigned long long>(maxPassAllocations));
     std::printf("first_pass_allocations_max %llu\n",
                 static_cast<unsigned long long>(firstPassAllocations));
+    std::printf("strip_px %dx%d\n", quilox::PageViewer::StripWidthPx, quilox::defs::ClientHeightPx);
     std::printf("copy_ms %.4f\n", median(copy));
     std::printf("repaint_ms %.4f\n", median(repaint));
     std::printf("yield_ms %.4f\n", median(yield));

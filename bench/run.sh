@@ -182,7 +182,7 @@ Medians of $runs runs; Xvfb ${screen_w}×${screen_h}×24, no window manager.
 | Whole wipe, 75 passes (in process) | ${t[wipe_ms]} ms | | | |
 | One pass, passes 2 to 75 (in process) | ${t[pass_ms]} ms, ${t[pass_allocations_mean]} allocations on average, at most ${t[pass_allocations_max]} | | | copy, repaint, yield only |
 | First pass, with the turn's start (in process) | at most ${t[first_pass_allocations_max]} allocations | | | |
-| … copy of 8 × 420 pixels | ${t[copy_ms]} ms, ${t[copy_allocations_mean]} allocations | | | no allocation |
+| … copy of ${t[strip_px]/x/ × } pixels | ${t[copy_ms]} ms, ${t[copy_allocations_mean]} allocations | | | no allocation |
 | … repaint (Refresh) | ${t[repaint_ms]} ms, ${t[repaint_allocations_mean]} allocations | | | |
 | … yield (DoEvents) | ${t[yield_ms]} ms, ${t[yield_allocations_mean]} allocations | | | |
 | Scale 2: whole wipe, 75 passes (in process) | ${t2[wipe_ms]} ms | | | |
