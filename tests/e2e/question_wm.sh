@@ -30,7 +30,16 @@ xprop -spy -id "$q" WM_STATE >"$x_work/question_state" 2>/dev/null &
 x_pids+=($!)
 # The spy prints the state it starts from; from then on it sees every change.
 wait_until 5 grep -q 'window state' "$x_work/question_state" || fail "xprop -spy reported nothing"
-xdotool windowminimize "$q"
+# A request to minimize can be lost while the box is still being managed, and
+# a spy that reads the state late sees only Normal: ask again until the spy
+# has seen it iconified once.
+readonly MINIMIZE_TRIES=5
+for ((try = 1; ; try++)); do
+    xdotool windowminimize "$q"
+    wait_until 1 grep -q 'window state: Iconic' "$x_work/question_state" && break
+    [ "$try" -lt "$MINIMIZE_TRIES" ] ||
+        fail "the question was not minimized in $MINIMIZE_TRIES tries: $(tr -s '\n\t ' ' ' <"$x_work/question_state")"
+done
 window_state() { xprop -id "$1" WM_STATE | sed -n 's/.*window state: *//p'; }
 came_back() {
     grep -q 'window state: Iconic' "$x_work/question_state" && [ "$(window_state "$q")" = Normal ]
