@@ -30,6 +30,7 @@ readonly MAX_DIFF_PERMILLE=5
 # Parked in the output's bottom-right corner, the pointer is painted out of
 # every screenshot that looks for windows.
 readonly PARK_X=$((OUT_W - 1)) PARK_Y=$((OUT_H - 1)) PARK_AREA=32
+readonly OUTSIDE_PX=64
 # Rectangles "w h x y" in the client area.
 readonly ENTRY_CHARACTER="200 50 343 47" MENU_QUIT="60 20 531 391"
 readonly VIEWER_MENU="60 20 11 391" VIEWER_NEXT="60 20 306 391"
@@ -77,7 +78,9 @@ trap 'exit 130' INT TERM
 
 fifo="$x_work/displayfd"
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "${OUT_W}x${OUT_H}x24" -nolisten tcp 3>"$fifo" \
+# The X screen is larger than weston's output, which lies at its top left:
+# the pointer can leave weston's window and come back (see weston_ready).
+Xvfb -displayfd 3 -screen 0 "$((OUT_W + OUTSIDE_PX))x$((OUT_H + OUTSIDE_PX))x24" -nolisten tcp 3>"$fifo" \
     >"$x_work/xvfb.log" 2>&1 &
 x_pids+=($!)
 read -r -t 20 display <"$fifo" || fail "Xvfb did not start: $(cat "$x_work/xvfb.log")"
@@ -102,14 +105,11 @@ path=
 INI
 export XDG_RUNTIME_DIR="$x_work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+socket="wayland-quilox-$$"
 # One thread for Mesa's software renderer: the tests beside this one need the rest.
-start_weston() {
-    socket="wayland-quilox-$$-$1"
-    LP_NUM_THREADS=1 weston --backend=x11-backend.so --socket="$socket" \
-        --config="$x_work/weston.ini" --width="$OUT_W" --height="$OUT_H" >"$x_work/weston.log" 2>&1 &
-    weston_pid=$!
-    x_pids+=("$weston_pid")
-}
+LP_NUM_THREADS=1 weston --backend=x11-backend.so --socket="$socket" --config="$x_work/weston.ini" \
+    --width="$OUT_W" --height="$OUT_H" >"$x_work/weston.log" 2>&1 &
+x_pids+=($!)
 
 screen() {
     import -window root -crop "${OUT_W}x${OUT_H}+0+0" +repage "$x_work/screen.png"
@@ -158,24 +158,17 @@ read_box() { read -r box_w box_h box_x box_y < <(window_box); }
 
 # weston is ready when its desktop shows whole and its pointer follows the X
 # pointer: parked, it is painted out, and nothing stands out of the desktop's
-# colour. Until weston takes a move it draws its pointer at the top left, and
-# now and then a weston (10.0.1 on Xvfb) never takes one, whatever comes:
-# each look moves the pointer again, and a weston whose pointer stays put is
-# started afresh.
-readonly WESTON_STARTS=3 WESTON_READY_S=10
+# colour. weston 10's x11 backend takes the pointer's moves only after it has
+# seen the pointer enter its window, which it can miss while it starts (it
+# then keeps its pointer at the top left for good): at each look the pointer
+# leaves the window and enters it again.
 weston_ready() {
+    xdotool mousemove --sync $((OUT_W + OUTSIDE_PX / 2)) $((OUT_H + OUTSIDE_PX / 2))
     xdotool mousemove --sync $((PARK_X - 1)) $((PARK_Y - 1))
     [ "$(window_box)" = "0 0 0 0" ]
 }
-for ((start = 1; ; start++)); do
-    start_weston "$start"
-    wait_until "$WESTON_READY_S" weston_ready && break
-    [ "$start" -lt "$WESTON_STARTS" ] ||
-        fail "weston showed no desktop with a pointer that follows, in $WESTON_STARTS starts: $(cat "$x_work/weston.log")"
-    echo "note: weston's pointer did not follow the X pointer; weston starts again"
-    kill "$weston_pid" 2>/dev/null || true
-    wait "$weston_pid" 2>/dev/null || true
-done
+wait_until 30 weston_ready ||
+    fail "weston showed no desktop with a pointer that follows: $(cat "$x_work/weston.log")"
 ok "weston (x11 backend) on X display $DISPLAY, Wayland socket $socket"
 
 is_normal() {
