@@ -48,10 +48,11 @@ read -r _ _ cw ch < <(client_geometry "$splash")
 [ "$cw" -eq "$CLIENT_W" ] && [ "$ch" -eq "$CLIENT_H" ] || fail "the splash is ${cw}x${ch} device pixels"
 ok "the splash is ${cw}x${ch} device pixels"
 expect_shows "splash" "$splash" "$art/splash@2x.jpg" "$WHOLE"
-grab_frame "$splash" "$shots/splash_2x.png"
-
-click_at "$splash" $((300 * SCALE)) $((200 * SCALE))
-menu=$(next_window "$splash" "no menu after a click on the splash")
+# The splash leaves by itself some 5 s after it opened, which a slow build
+# (the sanitizers') can reach while the check above still looks: keep the
+# picture just compared, and let the splash go rather than click it.
+cp "$x_work/now.png" "$shots/splash_2x.png"
+menu=$(next_window "$splash" "no menu after the splash")
 expect_shows "menu" "$menu" "$art/menu@2x.jpg" "$MENU_LEFT_PAGE"
 expect_shows "raised Character entry" "$menu" "$art/entry_character@2x.bmp" "$ENTRY_CHARACTER"
 # The comparison tells the 2x artwork from the 1x artwork upscaled.
