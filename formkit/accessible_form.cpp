@@ -222,7 +222,8 @@ QString PictureAccessible::text(QAccessible::Text t) const
 QRect PictureAccessible::rect() const
 {
     const QWidget &w = parent_.formWindow();
-    return {w.mapToGlobal(parent_.form().pictureOrigin().toPoint()), defs::ClientSizePx};
+    const QRect picture = parent_.form().pictureToWindow(QRect(QPoint(0, 0), defs::ClientSizePx));
+    return {w.mapToGlobal(picture.topLeft()), picture.size()};
 }
 
 QAccessible::State PictureAccessible::state() const
@@ -245,9 +246,8 @@ QString ButtonAccessible::text(QAccessible::Text t) const
 
 QRect ButtonAccessible::rect() const
 {
-    const QRect geometry = button_.control().geometry();
-    const QPoint origin = parent_.form().pictureOrigin().toPoint();
-    return {parent_.formWindow().mapToGlobal(geometry.topLeft() + origin), geometry.size()};
+    const QRect geometry = parent_.form().pictureToWindow(button_.control().geometry());
+    return {parent_.formWindow().mapToGlobal(geometry.topLeft()), geometry.size()};
 }
 
 QAccessible::State ButtonAccessible::state() const

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -90,6 +91,149 @@ QString Form::caption() const
     return window_->windowTitle();
 }
 
+namespace {
+
+QSize zoomed(QSize layout, qreal zoom)
+{
+    return {qRound(layout.width() * zoom), qRound(layout.height() * zoom)};
+}
+
+} // namespace
+
+void Form::FitClientArea()
+{
+    if (runtime_.presentation().fullScreen())
+        frame_.enterFullScreen();
+    else
+        frame_.fitClientArea(zoomed(defs::ClientSizePx, runtime_.presentation().zoom()));
+}
+
+qreal Form::viewScale() const
+{
+    if (!isFullScreen())
+        return runtime_.presentation().zoom();
+    // Full screen is the screen's size, which the window may take only later.
+    const QScreen *screen = window_->screen();
+    return Presentation::fitScale(QSizeF(defs::ClientSizePx),
+                                  QSizeF(screen ? screen->geometry().size() : window_->size()));
+}
+
+void Form::setFullScreen(bool fullScreen)
+{
+    runtime_.presentation().setFullScreen(fullScreen);
+    if (fullScreen == isFullScreen())
+        return;
+    if (fullScreen)
+        frame_.enterFullScreen();
+    else
+        frame_.leaveFullScreen(zoomed(defs::ClientSizePx, runtime_.presentation().zoom()));
+    followScreenScale();
+    mouse_.pointerActive();
+}
+
+void Form::windowStateChanged()
+{
+    if (!loaded_ || !window_->isVisible())
+        return;
+    // The desktop's own full-screen request (its key, or the compositor's)
+    // counts as F11 does, for this window and the next.
+    Presentation &view = runtime_.presentation();
+    if (isFullScreen() != view.fullScreen()) {
+        view.setFullScreen(isFullScreen());
+        if (isFullScreen())
+            frame_.enterFullScreen();
+        else
+            frame_.fitClientArea(zoomed(defs::ClientSizePx, view.zoom()));
+    }
+    followScreenScale();
+    mouse_.pointerActive();
+}
+
+void Form::windowResized()
+{
+    followScreenScale();
+    mouse_.windowResized();
+}
+
+void Form::zoomChanged()
+{
+    frame_.fitClientArea(zoomed(defs::ClientSizePx, runtime_.presentation().zoom()));
+    followScreenScale();
+}
+
+bool Form::runViewAction(std::int16_t action)
+{
+    Presentation &view = runtime_.presentation();
+    const QSize available = runtime_.availableSizePx();
+    switch (static_cast<ViewAction>(action)) {
+    case ViewAction::ToggleFullScreen:
+        setFullScreen(!view.fullScreen());
+        return true;
+    case ViewAction::LeaveFullScreen:
+        if (!view.fullScreen())
+            return false;
+        setFullScreen(false);
+        return true;
+    // Zoom is a window's; in full screen its keys do nothing.
+    case ViewAction::ZoomIn:
+        if (!view.fullScreen() && view.zoomIn(defs::ClientSizePx, frame_.frameSize(), available))
+            zoomChanged();
+        return true;
+    case ViewAction::ZoomOut:
+        if (!view.fullScreen() && view.zoomOut())
+            zoomChanged();
+        return true;
+    case ViewAction::ZoomReset:
+        if (!view.fullScreen() && view.resetZoom())
+            zoomChanged();
+        return true;
+    case ViewAction::ShowKeys:
+        showKeyList();
+        return true;
+    }
+    return false;
+}
+
+std::vector<KeyListRow> Form::keyListRows()
+{
+    std::vector<KeyListRow> rows;
+    const bool hasButtons = !buttons().empty();
+    for (const std::span<const KeyBinding> table :
+         {Keyboard::viewBindings(), keyBindings(), Keyboard::commonBindings()}) {
+        for (const KeyBinding &row : table) {
+            const bool needsButtons = row.does == KeyDoes::PressFocused ||
+                                      row.does == KeyDoes::FocusNext ||
+                                      row.does == KeyDoes::FocusPrevious;
+            if (needsButtons && !hasButtons)
+                continue;
+            const QString meaning = keyMeaning(row);
+            if (meaning.isEmpty())
+                continue;
+            const QString name = keyCapName(row);
+            const auto same = std::find_if(rows.begin(), rows.end(), [&](const KeyListRow &r) {
+                return r.meaning == meaning;
+            });
+            if (same == rows.end())
+                rows.push_back({name, meaning});
+            else if (!same->keys.split(u' ').contains(name))
+                same->keys += u' ' + name;
+        }
+    }
+    return rows;
+}
+
+const KeyListWindow *Form::keyList() const
+{
+    return keyList_ && keyList_->isVisible() ? keyList_.get() : nullptr;
+}
+
+void Form::showKeyList()
+{
+    keyList_ = std::make_unique<KeyListWindow>(*window_, runtime_.heldKeys(), keyListWords(),
+                                               keyListRows());
+    keyList_->show();
+}
+
 void Form::setMousePointer(MousePointer pointer)
 {
     pointer_ = pointer;
@@ -114,6 +258,9 @@ void Form::load()
     loaded_ = true;
     loading_ = true;
     ++generation_;
+    // Full screen before the pictures are made, so they are made once.
+    if (runtime_.presentation().fullScreen())
+        frame_.enterFullScreen();
     canvas_.load();
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
@@ -130,6 +277,7 @@ void Form::load()
 
 void Form::finishUnload()
 {
+    keyList_.reset();
     for (Timer *timer : timers_)
         timer->stop();
     mouse_.releaseCapture();
@@ -187,8 +335,10 @@ void Form::paint(QPainter &painter, const QRect &rect)
     const QRect area = canvas_.toPicture(rect);
     painter.translate(canvas_.origin());
     canvas_.paint(painter, area);
-    if (loaded_)
-        focus_.paint(painter, area);
+    if (!loaded_)
+        return;
+    painter.scale(canvas_.scale(), canvas_.scale());
+    focus_.paint(painter, area);
 }
 
 QWidget &Form::widget() const
@@ -255,13 +405,14 @@ void Form::keyPressed(const QKeyEvent &event)
     const quint32 physical = HeldKeys::physicalKey(event);
     HeldKeys &held = runtime_.heldKeys();
     const HeldKeys::Owner self{this, generation_};
-    held.press(physical, event.timestamp(), event.isAutoRepeat(), self);
+    const bool fresh = held.press(physical, event.timestamp(), event.isAutoRepeat(), self);
     // A key counts only where it went down: held on a viewer, Escape must
     // not go on to ask the menu's question.
     if (!held.ownedBy(physical, self) || !takesKeys())
         return;
     const bool backwards = event.key() == Qt::Key_Tab && event.modifiers() & Qt::ShiftModifier;
-    keyboard_.keyPress(backwards ? int(Qt::Key_Backtab) : event.key(), physical);
+    keyboard_.keyPress(backwards ? int(Qt::Key_Backtab) : event.key(), int(event.modifiers()),
+                       physical, fresh);
 }
 
 void Form::keyReleased(const QKeyEvent &event)
@@ -312,7 +463,7 @@ void Form::runKeyAction(std::int16_t action)
 
 void Form::wheelTurned(const QWheelEvent &event)
 {
-    keyboard_.wheel(event.angleDelta().y());
+    keyboard_.wheel(event.angleDelta().y(), int(event.modifiers()));
 }
 
 void Form::focusMoved()

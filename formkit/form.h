@@ -16,6 +16,7 @@
 #include "formkit/form_canvas.h"
 #include "formkit/form_window.h"
 #include "formkit/key_binding.h"
+#include "formkit/key_list_window.h"
 #include "formkit/keyboard.h"
 #include "formkit/mouse.h"
 #include "formkit/mouse_input.h"
@@ -79,8 +80,17 @@ public:
     void setOuterSize(QSize outer) { frame_.setOuterSize(outer); }
     void Move(QPointF topLeft) { frame_.move(topLeft); }
     QPoint position() const { return frame_.position(); }
-    // Gives the window a 600 × 420 client area and centres it on the screen.
-    void FitClientArea() { frame_.fitClientArea(defs::ClientSizePx); }
+    // Gives the window a 600 × 420 client area (times the zoom) and centres
+    // it on the screen; in full screen, the window takes the screen.
+    void FitClientArea();
+
+    // Full screen, as every window of the program is: the layout scaled to
+    // the largest size that fits the screen, centred on black.
+    bool isFullScreen() const { return frame_.isFullScreen(); }
+    void setFullScreen(bool fullScreen);
+    // Window pixels per layout pixel: the zoom in a window, the fit to the
+    // screen in full screen.
+    qreal viewScale() const override;
 
     void setMousePointer(MousePointer pointer);
     MousePointer mousePointer() const override { return pointer_; }
@@ -88,7 +98,10 @@ public:
     // Where the picture's top-left corner lies in the window: at (0, 0) in a
     // window of the picture's size, centred in a larger one. Every position
     // and rectangle of the form is the picture's.
-    QPointF pictureOrigin() const override { return canvas_.origin(); }
+    QPointF pictureOrigin() const { return canvas_.origin(); }
+    // A rectangle of the picture as it lies in the window, in the window's
+    // logical pixels.
+    QRect pictureToWindow(const QRect &rect) const { return canvas_.toWindow(rect); }
     // Has a rectangle of the picture repainted at the next paint.
     void updateWindow(const QRect &rect) override;
 
@@ -128,6 +141,13 @@ public:
     Keyboard &keyboard() { return keyboard_; }
     const Keyboard &keyboard() const { return keyboard_; }
     const FocusChain &focusChain() const { return focus_; }
+    const MouseInput &mouseInput() const { return mouse_; }
+
+    // The keys of this screen, as the key list (F1) shows them: each row
+    // the keys that do one thing, in the order of the key tables.
+    std::vector<KeyListRow> keyListRows();
+    // The key list, while it is open.
+    const KeyListWindow *keyList() const;
 
     // What the window's picture shows, in words, for screen readers: a name
     // and the text in reading order. Setting it announces the change.
@@ -167,6 +187,15 @@ protected:
     std::span<const KeyBinding> keyBindings() const override { return {}; }
     virtual ControlArray *keyButtonArray() { return nullptr; }
     virtual void keyAction(std::int16_t action) { (void)action; }
+    // The words of the key list: its title and headings, and what a row of
+    // the tables (the view's, the form's, the common ones) does on this
+    // screen; an empty meaning leaves the row out.
+    virtual KeyListWords keyListWords() const { return {}; }
+    virtual QString keyMeaning(const KeyBinding &row)
+    {
+        (void)row;
+        return {};
+    }
     // The button a notch of the wheel stands for here.
     std::optional<ButtonRef> wheelButton(bool down) override
     {
@@ -206,7 +235,8 @@ private:
     void mouseReleased(const QMouseEvent &event) override { mouse_.release(event); }
     void windowActivated() override { runtime_.blockedWindowActivated(); }
     void windowBlocked(bool blocked) override { mouse_.setBlocked(blocked); }
-    void windowResized() override { mouse_.windowResized(); }
+    void windowResized() override;
+    void windowStateChanged() override;
     void screenChanged() override { followScreenScale(); }
     void frameKnown() override;
     void closeRequested() override;
@@ -214,6 +244,9 @@ private:
     // The canvas's and the mouse's door, and what the mouse and the keys
     // both become on a button.
     QWidget &widget() const override;
+    bool fillsScreen() const override { return isFullScreen(); }
+    QPointF toPicture(QPointF windowPos) const override { return canvas_.toPicture(windowPos); }
+    bool hidesIdlePointer() const override { return isFullScreen(); }
     void buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                     float Y) override;
     void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
@@ -231,6 +264,9 @@ private:
     // The keys' and the focus's door.
     std::optional<ButtonRef> keyButton(std::int16_t index) override;
     void runKeyAction(std::int16_t action) override;
+    bool runViewAction(std::int16_t action) override;
+    void zoomChanged();
+    void showKeyList();
     bool mouseHeld() const override { return mouse_.held(); }
     void focusMoved() override;
 
@@ -244,6 +280,7 @@ private:
     FocusChain focus_{*this};
     Keyboard keyboard_{*this, focus_};
     WindowFrame frame_;
+    std::unique_ptr<KeyListWindow> keyList_;
     bool loaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;

@@ -14,35 +14,28 @@ namespace quilox {
 namespace {
 
 const QColor WindowBackColour{0xf0, 0xf0, 0xf0};
-
-// Draws the part of a device-pixel image under a logical rectangle of the
-// window, device pixel for device pixel.
-void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageOrigin,
-                      const QImage &image)
-{
-    const qreal ratio = image.devicePixelRatio();
-    if (ratio == 1) {
-        painter.drawImage(rect.topLeft(), image, rect.translated(-imageOrigin));
-        return;
-    }
-    const QRect device = toDevicePixels(rect, ratio);
-    const QPoint origin = toDevicePixels(imageOrigin, ratio);
-    const QRect source = device.translated(-origin) & image.rect();
-    if (source.isEmpty())
-        return;
-    painter.drawImage(
-        QRectF(QPointF(source.translated(origin).topLeft()) / ratio, QSizeF(source.size()) / ratio),
-        image, source);
-}
+const QColor FullScreenColour{Qt::black};
 
 } // namespace
 
 FormCanvas::FormCanvas(Host &form, const defs::ScreenDef &def) : form_(form), def_(def)
 {}
 
+bool FormCanvas::takeScale()
+{
+    const qreal windowRatio = form_.widget().devicePixelRatio();
+    const qreal scale = form_.viewScale();
+    if (windowRatio == windowRatio_ && scale == scale_)
+        return false;
+    windowRatio_ = windowRatio;
+    scale_ = scale;
+    devicePixelRatio_ = windowRatio * scale;
+    return true;
+}
+
 void FormCanvas::load()
 {
-    devicePixelRatio_ = screenScale();
+    takeScale();
     if (def_.background)
         background_ = decodePicture(def_.background, devicePixelRatio_);
     if (def_.autoRedraw)
@@ -60,10 +53,9 @@ void FormCanvas::unload()
 
 bool FormCanvas::followScreenScale()
 {
-    const qreal scale = screenScale();
-    if (scale == devicePixelRatio_)
+    const qreal before = devicePixelRatio_;
+    if (!takeScale() || devicePixelRatio_ == before)
         return false;
-    devicePixelRatio_ = scale;
     if (def_.background)
         background_ = decodePicture(def_.background, devicePixelRatio_);
     if (def_.autoRedraw)
@@ -97,41 +89,79 @@ void FormCanvas::repaintPending(QWidget &window)
         window.repaint(toWindow(region));
 }
 
-QPointF FormCanvas::origin() const
+QPoint FormCanvas::originDevicePx() const
 {
     const QSize window = form_.widget().size();
-    if (window == defs::ClientSizePx)
+    if (window == defs::ClientSizePx && scale_ == 1)
         return {};
-    const QSize spare = toDevicePixels(window, devicePixelRatio_) -
+    const QSize spare = toDevicePixels(window, windowRatio_) -
                         toDevicePixels(defs::ClientSizePx, devicePixelRatio_);
-    return QPointF(spare.width() / 2, spare.height() / 2) / devicePixelRatio_;
+    return {spare.width() / 2, spare.height() / 2};
+}
+
+QPointF FormCanvas::origin() const
+{
+    return QPointF(originDevicePx()) / windowRatio_;
+}
+
+QRectF FormCanvas::target(const QRect &rect) const
+{
+    const QRect device = toDevicePixels(rect, devicePixelRatio_);
+    return {QPointF(device.topLeft()) / windowRatio_, QSizeF(device.size()) / windowRatio_};
 }
 
 QRect FormCanvas::toWindow(const QRect &rect) const
 {
-    const QPointF origin = this->origin();
-    return origin.isNull() ? rect : QRectF(rect).translated(origin).toAlignedRect();
+    const QPoint origin = originDevicePx();
+    if (origin.isNull() && scale_ == 1)
+        return rect;
+    const QRect device = toDevicePixels(rect, devicePixelRatio_).translated(origin);
+    return QRectF(QPointF(device.topLeft()) / windowRatio_, QSizeF(device.size()) / windowRatio_)
+        .toAlignedRect();
 }
 
 QRegion FormCanvas::toWindow(const QRegion &region) const
 {
     const QPointF origin = this->origin();
     const QPoint whole = origin.toPoint();
-    return QPointF(whole) == origin ? region.translated(whole)
-                                    : QRegion(toWindow(region.boundingRect()));
+    if (scale_ == 1 && QPointF(whole) == origin)
+        return region.translated(whole);
+    QRegion window;
+    for (const QRect &rect : region)
+        window += toWindow(rect);
+    return window;
 }
 
 QRect FormCanvas::toPicture(const QRect &windowRect) const
 {
-    const QPointF origin = this->origin();
     const QRect picture(QPoint(0, 0), defs::ClientSizePx);
-    return origin.isNull() ? windowRect & picture
-                           : QRectF(windowRect).translated(-origin).toAlignedRect() & picture;
+    const QPoint origin = originDevicePx();
+    if (origin.isNull() && scale_ == 1)
+        return windowRect & picture;
+    const QRectF device(QPointF(windowRect.topLeft()) * windowRatio_ - QPointF(origin),
+                        QSizeF(windowRect.size()) * windowRatio_);
+    return QRectF(device.topLeft() / devicePixelRatio_, device.size() / devicePixelRatio_)
+               .toAlignedRect() &
+           picture;
+}
+
+QPointF FormCanvas::toPicture(QPointF windowPos) const
+{
+    if (scale_ == 1)
+        return windowPos - origin();
+    // Layout pixel n covers the device pixels from round(n × ratio) up to
+    // round((n + 1) × ratio): the n with round(n × ratio) <= device < ...
+    const QPointF device = windowPos * windowRatio_ - QPointF(originDevicePx());
+    const auto layout = [this](qreal d) {
+        return std::ceil((std::floor(d) + 0.5) / devicePixelRatio_) - 1;
+    };
+    return {layout(device.x()), layout(device.y())};
 }
 
 void FormCanvas::paintAround(QPainter &painter, const QRect &windowRect) const
 {
-    const QRectF picture(origin(), QSizeF(defs::ClientSizePx));
+    const QRectF picture(origin(), QSizeF(toDevicePixels(defs::ClientSizePx, devicePixelRatio_)) /
+                                       windowRatio_);
     if (picture.contains(QRectF(windowRect)))
         return;
     // The window pixels the picture covers whole; those it only touches are
@@ -139,8 +169,29 @@ void FormCanvas::paintAround(QPainter &painter, const QRect &windowRect) const
     const QRect inside(
         QPoint(int(std::ceil(picture.left())), int(std::ceil(picture.top()))),
         QPoint(int(std::floor(picture.right())) - 1, int(std::floor(picture.bottom())) - 1));
+    const QColor around = form_.fillsScreen() ? FullScreenColour : WindowBackColour;
     for (const QRect &r : QRegion(windowRect) - QRegion(inside))
-        painter.fillRect(r, WindowBackColour);
+        painter.fillRect(r, around);
+}
+
+// Draws the part of a device-pixel image under a logical rectangle of the
+// picture, device pixel for device pixel.
+void FormCanvas::drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageOrigin,
+                                  const QImage &image) const
+{
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio == 1 && windowRatio_ == 1) {
+        painter.drawImage(rect.topLeft(), image, rect.translated(-imageOrigin));
+        return;
+    }
+    const QRect device = toDevicePixels(rect, ratio);
+    const QPoint origin = toDevicePixels(imageOrigin, ratio);
+    const QRect source = device.translated(-origin) & image.rect();
+    if (source.isEmpty())
+        return;
+    painter.drawImage(QRectF(QPointF(source.translated(origin).topLeft()) / windowRatio_,
+                             QSizeF(source.size()) / windowRatio_),
+                      image, source);
 }
 
 void FormCanvas::paint(QPainter &painter, const QRect &rect) const
@@ -150,7 +201,7 @@ void FormCanvas::paint(QPainter &painter, const QRect &rect) const
     else if (!background_.isNull())
         drawDevicePixels(painter, rect, QPoint(0, 0), background_);
     else
-        painter.fillRect(rect, WindowBackColour);
+        painter.fillRect(target(rect), WindowBackColour);
     if (!form_.isLoaded())
         return;
     for (const ControlArray *array : form_.controlArrays()) {
@@ -161,17 +212,12 @@ void FormCanvas::paint(QPainter &painter, const QRect &rect) const
             if (area.isEmpty())
                 continue;
             if (control.hDC().isNull())
-                painter.fillRect(area, QColor::fromRgb(control.backColour()));
+                painter.fillRect(target(area), QColor::fromRgb(control.backColour()));
             else
                 drawDevicePixels(painter, area, control.geometry().topLeft(),
                                  control.hDC().image());
         }
     }
-}
-
-qreal FormCanvas::screenScale() const
-{
-    return form_.widget().devicePixelRatio();
 }
 
 QImage FormCanvas::blankSurface() const

@@ -30,6 +30,11 @@ public:
     public:
         virtual QWidget &widget() const = 0;
         virtual bool isLoaded() const = 0;
+        // Window pixels per pixel of the layout: the zoom, or the fit of the
+        // layout to the screen in full screen.
+        virtual qreal viewScale() const = 0;
+        // Full screen: the picture lies on black.
+        virtual bool fillsScreen() const = 0;
         virtual const std::vector<ControlArray *> &controlArrays() const = 0;
 
     protected:
@@ -38,8 +43,11 @@ public:
 
     FormCanvas(Host &form, const defs::ScreenDef &def);
 
-    // Device pixels per logical pixel of the pictures and the surface.
+    // Device pixels per logical pixel of the pictures and the surface: the
+    // window's device pixel ratio times the view's scale.
     qreal devicePixelRatio() const { return devicePixelRatio_; }
+    // Window pixels per layout pixel.
+    qreal scale() const { return scale_; }
     Surface &surface() { return surface_; }
     const Surface &surface() const { return surface_; }
 
@@ -48,20 +56,25 @@ public:
     void load();
     // The pictures go.
     void unload();
-    // The window's screen changed scale: the background and a blank surface
-    // at the new scale. Returns whether the scale changed.
+    // The window's screen changed scale, or the view its scale: the
+    // background and a blank surface at the new scale. Returns whether the
+    // scale changed.
     bool followScreenScale();
 
     // Where the picture's top-left corner lies in the window, in logical
-    // pixels: in a window larger than the picture (one the desktop maximised)
-    // the picture is centred, on a whole device pixel. Every rectangle and
-    // point of the form is the picture's; these turn them into the window's
-    // and back.
+    // pixels: in a window larger than the picture (full screen, or one the
+    // desktop maximised) the picture is centred, on a whole device pixel.
+    // Every rectangle and point of the form is the picture's; these turn them
+    // into the window's and back.
     QPointF origin() const;
     QRect toWindow(const QRect &rect) const;
     QRegion toWindow(const QRegion &region) const;
     // The part of the picture under a rectangle of the window.
     QRect toPicture(const QRect &windowRect) const;
+    // The layout pixel under a point of the window: where the view is
+    // scaled, the pixel whose device pixels are drawn there, so that a hit
+    // test agrees with the picture to the device pixel.
+    QPointF toPicture(QPointF windowPos) const;
 
     // An area to repaint at the next Refresh.
     void invalidate(const QRect &rect);
@@ -77,11 +90,20 @@ public:
     void paintAround(QPainter &painter, const QRect &windowRect) const;
 
 private:
-    qreal screenScale() const;
+    // Takes the window's ratio and the view's scale; whether they changed.
+    bool takeScale();
+    QPoint originDevicePx() const;
+    // Where a logical rectangle of the picture is drawn, in the window's
+    // logical pixels relative to the picture's origin.
+    QRectF target(const QRect &rect) const;
+    void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageOrigin,
+                          const QImage &image) const;
     QImage blankSurface() const;
 
     Host &form_;
     const defs::ScreenDef &def_;
+    qreal windowRatio_ = 1;
+    qreal scale_ = 1;
     qreal devicePixelRatio_ = 1;
     QImage background_;
     Surface surface_;

@@ -33,11 +33,6 @@ bool FormWindow::focusNextPrevChild(bool next)
 
 void FormWindow::keyPressEvent(QKeyEvent *event)
 {
-    // Shortcuts with Ctrl, Alt or Meta are the desktop's, not the buttons'.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        event->ignore();
-        return;
-    }
     host_.keyPressed(*event);
 }
 
@@ -121,6 +116,13 @@ void FormWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     host_.windowResized();
+}
+
+void FormWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        host_.windowStateChanged();
 }
 
 void FormWindow::showEvent(QShowEvent *event)

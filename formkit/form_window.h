@@ -31,6 +31,9 @@ public:
         // An open question blocks the window, or no longer does.
         virtual void windowBlocked(bool blocked) = 0;
         virtual void windowResized() = 0;
+        // Full screen, maximised or minimised came or went, by the program
+        // or the desktop.
+        virtual void windowStateChanged() = 0;
         // The window's screen, and so perhaps its scale, changed.
         virtual void screenChanged() = 0;
         // The window was moved or shown: its frame is known.
@@ -66,6 +69,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     Form &form_;

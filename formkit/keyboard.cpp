@@ -2,6 +2,7 @@
 
 #include "formkit/focus_chain.h"
 #include "formkit/mouse.h"
+#include "formkit/presentation.h"
 
 #include <array>
 #include <cstdlib>
@@ -17,7 +18,29 @@ constexpr std::array CommonBindings{
     KeyBinding{Qt::Key_Enter, KeyDoes::PressFocused},
 };
 
+constexpr KeyBinding viewing(int key, ViewAction action, int modifiers = 0)
+{
+    return {key, KeyDoes::View, std::int16_t(action), modifiers};
+}
+
+// Ctrl with = zooms in as with +, which needs Shift on many keyboards.
+constexpr std::array ViewBindings{
+    viewing(Qt::Key_F11, ViewAction::ToggleFullScreen),
+    viewing(Qt::Key_Escape, ViewAction::LeaveFullScreen),
+    viewing(Qt::Key_Plus, ViewAction::ZoomIn, Qt::ControlModifier),
+    viewing(Qt::Key_Equal, ViewAction::ZoomIn, Qt::ControlModifier),
+    viewing(Qt::Key_Minus, ViewAction::ZoomOut, Qt::ControlModifier),
+    viewing(Qt::Key_0, ViewAction::ZoomReset, Qt::ControlModifier),
+    viewing(Qt::Key_F1, ViewAction::ShowKeys),
+    viewing(Qt::Key_Question, ViewAction::ShowKeys),
+};
+
 } // namespace
+
+std::span<const KeyBinding> Keyboard::viewBindings()
+{
+    return ViewBindings;
+}
 
 Keyboard::Keyboard(Host &form, FocusChain &focus) : form_(form), focus_(focus)
 {}
@@ -31,6 +54,7 @@ void Keyboard::reset()
 {
     held_.reset();
     heldKey_ = 0;
+    spentKey_ = 0;
     wheelDelta_ = 0;
 }
 
@@ -50,19 +74,39 @@ bool Keyboard::pressable(ButtonRef button) const
            control.enabled();
 }
 
-void Keyboard::keyPress(int key, quint32 physicalKey)
+void Keyboard::keyPress(int key, int modifiers, quint32 physicalKey, bool fresh)
 {
-    focus_.keyUsed();
+    if (fresh)
+        spentKey_ = 0;
+    else if (physicalKey == spentKey_)
+        return;
+    const int rowModifiers = modifiers & RowModifiers;
     if (held_) {
-        if (key == Qt::Key_Escape)
+        focus_.keyUsed();
+        if (key == Qt::Key_Escape && rowModifiers == 0)
             cancelHold();
         return;
     }
     if (form_.mouseHeld())
         return;
+    for (const KeyBinding &row : viewBindings()) {
+        if (row.key != key || row.modifiers != rowModifiers)
+            continue;
+        if (fresh && form_.runViewAction(row.index)) {
+            spentKey_ = physicalKey;
+            return;
+        }
+        // Full screen, zoom and the key list act once per press.
+        if (!fresh && row.index != std::int16_t(ViewAction::LeaveFullScreen))
+            return;
+    }
+    // Shortcuts with Ctrl, Alt or Meta that no row names are the desktop's.
+    if (rowModifiers != 0)
+        return;
+    focus_.keyUsed();
     for (const std::span<const KeyBinding> table : {form_.keyBindings(), commonBindings()})
         for (const KeyBinding &row : table)
-            if (row.key == key && apply(row, physicalKey))
+            if (row.key == key && row.modifiers == rowModifiers && apply(row, physicalKey))
                 return;
 }
 
@@ -87,6 +131,8 @@ bool Keyboard::apply(const KeyBinding &row, quint32 physicalKey)
     case KeyDoes::Act:
         form_.runKeyAction(row.index);
         return true;
+    case KeyDoes::View:
+        return form_.runViewAction(row.index);
     }
     return true;
 }
@@ -112,9 +158,12 @@ void Keyboard::forget()
     heldKey_ = 0;
 }
 
-void Keyboard::wheel(int angleDeltaY)
+void Keyboard::wheel(int angleDeltaY, int modifiers)
 {
     if (!form_.takesKeys())
+        return;
+    const bool zooming = (modifiers & RowModifiers) == Qt::ControlModifier;
+    if ((modifiers & RowModifiers) != 0 && !zooming)
         return;
     wheelDelta_ += angleDeltaY;
     const auto generation = form_.loadGeneration();
@@ -122,7 +171,9 @@ void Keyboard::wheel(int angleDeltaY)
         // Qt's positive delta is the wheel turned away from the user: up.
         const bool down = wheelDelta_ < 0;
         wheelDelta_ += down ? WheelNotch : -WheelNotch;
-        if (const std::optional<ButtonRef> button = form_.wheelButton(down))
+        if (zooming)
+            form_.runViewAction(std::int16_t(down ? ViewAction::ZoomOut : ViewAction::ZoomIn));
+        else if (const std::optional<ButtonRef> button = form_.wheelButton(down))
             click(*button);
     }
 }

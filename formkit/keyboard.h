@@ -35,6 +35,9 @@ public:
         // The button a notch of the wheel stands for.
         virtual std::optional<ButtonRef> wheelButton(bool down) = 0;
         virtual void runKeyAction(std::int16_t action) = 0;
+        // A presentation action (ViewAction): whether it applied here and now
+        // (leaving full screen applies only in full screen).
+        virtual bool runViewAction(std::int16_t action) = 0;
         // Whether a mouse button holds the form.
         virtual bool mouseHeld() const = 0;
         virtual std::uint64_t loadGeneration() const = 0;
@@ -48,22 +51,27 @@ public:
     // A new load of the form: nothing held, no wheel rotation kept.
     void reset();
 
+    // The rows every form has before its own: full screen, zoom and the key
+    // list, and Escape leaving full screen before it means anything else.
+    static std::span<const KeyBinding> viewBindings();
     // The rows every form has after its own: Tab moves the focus, Return
     // presses the focused button.
     static std::span<const KeyBinding> commonBindings();
 
-    // A key the form takes now (see Form::takesKeys) went down, or repeats:
-    // the first row of the form's table, then of the common one, that
-    // applies to it acts. physicalKey names the key on the keyboard, so that
-    // its release matches the press whatever the modifiers made of it.
-    void keyPress(int key, quint32 physicalKey);
+    // A key the form takes now (see Form::takesKeys) went down, or repeats
+    // (fresh is false): the first row of the view table, the form's, then
+    // the common one, that applies to it acts. modifiers are the event's;
+    // physicalKey names the key on the keyboard, so that its release matches
+    // the press whatever the modifiers made of it.
+    void keyPress(int key, int modifiers, quint32 physicalKey, bool fresh = true);
     // The release of a key ends its own press: a click when the form takes
     // keys, otherwise the button just comes up. Other releases do nothing.
     void keyRelease(quint32 physicalKey);
     // A release the form will not act on: whatever a key held is let go.
     void forget();
-    // Notches the form does not take now are dropped, not saved up.
-    void wheel(int angleDeltaY);
+    // Notches the form does not take now are dropped, not saved up. With
+    // Ctrl held, each notch zooms instead.
+    void wheel(int angleDeltaY, int modifiers = 0);
 
     // A whole click on the button (press, then release), when it could be
     // clicked by the mouse now. Returns whether it was clicked.
@@ -86,6 +94,10 @@ private:
     FocusChain &focus_;
     std::optional<ButtonRef> held_;
     quint32 heldKey_ = 0;
+    // The key whose press ran a view action: until it goes down afresh, its
+    // repeats do nothing (a held Escape that left full screen must not go on
+    // to Menu).
+    quint32 spentKey_ = 0;
     int wheelDelta_ = 0;
 };
 

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace quilox {
 
 namespace {
@@ -55,7 +57,28 @@ bool covers(const QRect &rect, QPointF pos)
 } // namespace
 
 MouseInput::MouseInput(Host &form) : form_(form)
-{}
+{
+    idle_.setSingleShot(true);
+    idle_.setInterval(IdlePointerHideMs);
+    idle_.callOnTimeout([this] {
+        // Not while a question or the key list is open over the window.
+        if (!form_.hidesIdlePointer() || blocked_ || !form_.isLoaded())
+            return;
+        hidden_ = true;
+        updateCursor();
+    });
+}
+
+void MouseInput::pointerActive()
+{
+    const bool wasHidden = std::exchange(hidden_, false);
+    if (form_.hidesIdlePointer())
+        idle_.start();
+    else
+        idle_.stop();
+    if (wasHidden)
+        updateCursor();
+}
 
 void MouseInput::toControl(ControlEvent event, ButtonRef control, std::int16_t buttons,
                            std::int16_t shift, QPointF pos)
@@ -78,7 +101,7 @@ void MouseInput::toControl(ControlEvent event, ButtonRef control, std::int16_t b
 
 void MouseInput::press(const QMouseEvent &event)
 {
-    lastPos_ = event.position() - form_.pictureOrigin();
+    lastPos_ = form_.toPicture(event.position());
     if (!form_.acceptsInput())
         return;
     const std::int16_t button = buttonBit(event.button());
@@ -100,7 +123,8 @@ void MouseInput::press(const QMouseEvent &event)
 
 void MouseInput::move(const QMouseEvent &event)
 {
-    lastPos_ = event.position() - form_.pictureOrigin();
+    lastPos_ = form_.toPicture(event.position());
+    pointerActive();
     if (!form_.acceptsInput())
         return;
     const std::int16_t held = buttonBits(event.buttons());
@@ -123,7 +147,7 @@ void MouseInput::move(const QMouseEvent &event)
 
 void MouseInput::release(const QMouseEvent &event)
 {
-    lastPos_ = event.position() - form_.pictureOrigin();
+    lastPos_ = form_.toPicture(event.position());
     const std::int16_t held = buttonBits(event.buttons());
     if (!form_.acceptsInput()) {
         releaseCapture();
@@ -185,6 +209,8 @@ void MouseInput::updateCursor()
     const Runtime &runtime = form_.runtime();
     if (blocked_) {
         cursor = &runtime.arrowCursor();
+    } else if (hidden_) {
+        cursor = &runtime.blankCursor();
     } else if (form_.mousePointer() == MousePointer::Hourglass) {
         cursor = &runtime.waitCursor();
     } else {
@@ -207,6 +233,10 @@ void MouseInput::updateCursor()
 void MouseInput::setBlocked(bool blocked)
 {
     blocked_ = blocked;
+    if (blocked)
+        hidden_ = false;
+    else
+        pointerActive();
     updateCursor();
 }
 
@@ -220,11 +250,13 @@ void MouseInput::windowResized()
 
 void MouseInput::findPointer()
 {
-    lastPos_ = form_.widget().mapFromGlobal(QCursor::pos().toPointF()) - form_.pictureOrigin();
+    lastPos_ = form_.toPicture(form_.widget().mapFromGlobal(QCursor::pos().toPointF()));
 }
 
 void MouseInput::unsetCursor()
 {
+    idle_.stop();
+    hidden_ = false;
     form_.widget().unsetCursor();
     cursorShown_ = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "formkit/mouse.h"
 
 #include <QPointF>
+#include <QTimer>
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +33,10 @@ public:
         virtual bool isLoaded() const = 0;
         virtual bool acceptsInput() const = 0;
         virtual QWidget &widget() const = 0;
-        virtual QPointF pictureOrigin() const = 0;
+        // The picture's point under a point of the window.
+        virtual QPointF toPicture(QPointF windowPos) const = 0;
+        // Whether a still pointer hides (full screen).
+        virtual bool hidesIdlePointer() const = 0;
         virtual const std::vector<ControlArray *> &controlArrays() const = 0;
         virtual MousePointer mousePointer() const = 0;
         virtual Runtime &runtime() const = 0;
@@ -43,6 +47,10 @@ public:
     protected:
         ~Host() = default;
     };
+
+    // How long the pointer may stand still over a full-screen window before
+    // it hides.
+    static constexpr int IdlePointerHideMs = 2000;
 
     explicit MouseInput(Host &form);
 
@@ -73,6 +81,10 @@ public:
     void windowResized();
     // The window's own pointer goes: the form unloaded.
     void unsetCursor();
+    // The pointer shows again and the wait before it hides starts afresh:
+    // it moved, or the window went full screen.
+    void pointerActive();
+    bool pointerHidden() const { return hidden_; }
 
 private:
     enum class ControlEvent { Down, Move, Up };
@@ -91,6 +103,8 @@ private:
     bool blocked_ = false;
     QPointF lastPos_{-1, -1};
     const QCursor *cursorShown_ = nullptr;
+    QTimer idle_;
+    bool hidden_ = false;
 };
 
 } // namespace quilox

@@ -117,6 +117,12 @@ QSize Runtime::screenSizePx() const
     return screen ? screen->geometry().size() : QSize();
 }
 
+QSize Runtime::availableSizePx() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
 void Runtime::runLoopUntil(const std::function<bool()> &done)
 {
     QEventLoop loop;

@@ -6,6 +6,7 @@
 #include "formkit/hand_cursor.h"
 #include "formkit/held_keys.h"
 #include "formkit/mouse.h"
+#include "formkit/presentation.h"
 #include "formkit/question_box.h"
 
 #include <QCursor>
@@ -71,6 +72,8 @@ public:
     MousePointer screenMousePointer() const { return screenPointer_; }
 
     QSize screenSizePx() const;
+    // The screen's area that windows may take: without its panels and docks.
+    QSize availableSizePx() const;
     // The frame around a window's client area, side by side, as learnt from
     // the windows shown so far.
     QMargins frameMarginsPx() const { return frameMargins_; }
@@ -79,9 +82,14 @@ public:
     // Where each held key went down, for every form.
     HeldKeys &heldKeys() { return heldKeys_; }
 
+    // Full screen or the zoom, which every window opens in.
+    Presentation &presentation() { return presentation_; }
+    const Presentation &presentation() const { return presentation_; }
+
     const ScaledCursor &handCursor() const { return handCursor_; }
     const QCursor &arrowCursor() const { return arrowCursor_; }
     const QCursor &waitCursor() const { return waitCursor_; }
+    const QCursor &blankCursor() const { return blankCursor_; }
     const QIcon &windowIcon() const { return windowIcon_; }
 
     // Test seam: runs after every DoEvents, so a test can look at, or act on,
@@ -130,10 +138,12 @@ private:
     int exitStatus_ = 0;
     QMargins frameMargins_;
     HeldKeys heldKeys_;
+    Presentation presentation_;
     std::vector<QuestionBox *> questions_; // open, innermost last
     ScaledCursor handCursor_;
     QCursor arrowCursor_{Qt::ArrowCursor};
     QCursor waitCursor_{Qt::WaitCursor};
+    QCursor blankCursor_{Qt::BlankCursor};
     QIcon windowIcon_;
 };
 

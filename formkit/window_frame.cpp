@@ -120,6 +120,30 @@ void WindowFrame::fitClientArea(QSize client)
     fitFrame_ = frame();
 }
 
+void WindowFrame::enterFullScreen()
+{
+    // A window manager will not give the screen to a window of fixed size.
+    window_.setMinimumSize(0, 0);
+    window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window_.setWindowState((window_.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+}
+
+void WindowFrame::leaveFullScreen(QSize client)
+{
+    window_.setWindowState(window_.windowState() & ~Qt::WindowFullScreen);
+    fitClientArea(client);
+}
+
+bool WindowFrame::isFullScreen() const
+{
+    return window_.windowState().testFlag(Qt::WindowFullScreen);
+}
+
+QSize WindowFrame::frameSize() const
+{
+    return sizeOf(frame());
+}
+
 void WindowFrame::frameKnown()
 {
     const QMargins frame = shownFrame();

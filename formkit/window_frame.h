@@ -56,6 +56,14 @@ public:
     // Gives the window a client area of the given size and centres it on
     // the screen. A window left maximised or minimised opens normal again.
     void fitClientArea(QSize client);
+    // Full screen: the window takes the screen, whatever its own bounds.
+    void enterFullScreen();
+    // Back in a window, with a client area of the given size, centred.
+    void leaveFullScreen(QSize client);
+    bool isFullScreen() const;
+    // The frame's share of the outer size: the shown frame, else the one the
+    // windows shown so far had.
+    QSize frameSize() const;
     // The window was shown or moved. The window manager frames a window
     // only once it shows, so a fit made before is made again for the frame
     // it really got.

@@ -187,6 +187,17 @@ void PageViewer::keyAction(std::int16_t action)
     }
 }
 
+QString PageViewer::keyActionWords(std::int16_t action) const
+{
+    switch (static_cast<ViewerAction>(action)) {
+    case ViewerAction::FirstPage:
+        return QStringLiteral("最初のページ");
+    case ViewerAction::LastPage:
+        return QStringLiteral("最後のページ");
+    }
+    return {};
+}
+
 void PageViewer::turnTo(std::int16_t page)
 {
     if (page == CurrentPage)

@@ -40,6 +40,7 @@ protected:
     ControlArray &buttonArray() override { return Picture2; }
     void click(std::int16_t Index) override;
     void keyAction(std::int16_t action) override;
+    QString keyActionWords(std::int16_t action) const override;
     std::optional<ButtonRef> wheelButton(bool down) override;
     void surfaceRescaled() override;
 

@@ -31,6 +31,15 @@ protected:
     virtual void click(std::int16_t Index) = 0;
 
     ControlArray *keyButtonArray() final { return &buttonArray(); }
+    KeyListWords keyListWords() const final;
+    // A button's key does what its lettering says; the screen's key actions
+    // say what they do in keyActionWords.
+    QString keyMeaning(const KeyBinding &row) final;
+    virtual QString keyActionWords(std::int16_t action) const
+    {
+        (void)action;
+        return {};
+    }
 
     void controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t Button,
                           std::int16_t Shift, float X, float Y) final;

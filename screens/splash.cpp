@@ -1,6 +1,7 @@
 #include "screens/splash.h"
 
 #include "formkit/picture_text.h"
+#include "screens/key_words.h"
 
 #include <array>
 
@@ -63,6 +64,22 @@ void Splash::keyAction(std::int16_t action)
 {
     if (static_cast<SplashAction>(action) == SplashAction::Skip)
         Form_Click();
+}
+
+} // namespace quilox
+
+namespace quilox {
+
+KeyListWords Splash::keyListWords() const
+{
+    return quilox::keyListWords();
+}
+
+QString Splash::keyMeaning(const KeyBinding &row)
+{
+    if (row.does == KeyDoes::Act)
+        return QStringLiteral("タイトルを閉じる");
+    return sharedKeyMeaning(row);
 }
 
 } // namespace quilox

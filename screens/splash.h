@@ -27,6 +27,8 @@ protected:
     void Form_Load() override;
     void Form_Click() override;
     void keyAction(std::int16_t action) override;
+    KeyListWords keyListWords() const override;
+    QString keyMeaning(const KeyBinding &row) override;
 
 private:
     void Timer1_Timer();

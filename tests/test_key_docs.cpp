@@ -200,6 +200,7 @@ void TestKeyDocs::tableAgreesWithTheScreens()
                 break;
             }
             case KeyDoes::Act:
+            case KeyDoes::View:
                 break;
             }
         }
