@@ -1,0 +1,509 @@
+// Full screen, zoom and the key list, on a large screen: the suite runs once
+// on a 1920 × 1080 screen and once on a 3840 × 2160 one.
+
+#include "app/program.h"
+#include "formkit/surface.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace quilox;
+using namespace quilox::test;
+using defs::MenuButton;
+using defs::ViewerButton;
+
+namespace {
+
+const QColor Black{Qt::black};
+
+QSize screenSize()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+// The scale of the layout in full screen, worked out from the screen alone.
+qreal fullScreenScale()
+{
+    const QSize screen = screenSize();
+    return std::min(qreal(screen.width()) / defs::ClientWidthPx,
+                    qreal(screen.height()) / defs::ClientHeightPx);
+}
+
+// The picture's device rectangle in a full-screen window: centred.
+QRect pictureOnScreen()
+{
+    const qreal scale = fullScreenScale();
+    const QSize picture(qRound(defs::ClientWidthPx * scale), qRound(defs::ClientHeightPx * scale));
+    const QSize screen = screenSize();
+    return {
+        QPoint((screen.width() - picture.width()) / 2, (screen.height() - picture.height()) / 2),
+        picture};
+}
+
+// Where a layout pixel's column or row begins on the screen.
+int edgePx(int layout, int originPx)
+{
+    return qRound(layout * fullScreenScale()) + originPx;
+}
+
+void key(Form &form, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(&form.window(), k, modifiers);
+}
+
+void goFullScreen(Form &form)
+{
+    key(form, Qt::Key_F11);
+    QTRY_VERIFY(form.isFullScreen());
+    QTRY_COMPARE(form.window().size(), screenSize());
+}
+
+bool showsHand(Form &form)
+{
+    return form.window().cursor().shape() == Qt::BitmapCursor;
+}
+
+// The 2x artwork scaled by a factor of the layout with a smooth filter, as
+// an image viewer would: what the picture must look like.
+QImage artworkAt(const char *resource, qreal scale)
+{
+    QImage art(defs::resource2x(resource));
+    art.setDevicePixelRatio(1);
+    const QSize size(qRound(art.width() / 2 * scale), qRound(art.height() / 2 * scale));
+    return art.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+int differing(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++count;
+    return count;
+}
+
+// Pixels of the image outside rect that are not black.
+int litOutside(const QImage &image, const QRect &rect)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (!rect.contains(x, y) && image.pixel(x, y) != Black.rgb())
+                ++count;
+    return count;
+}
+
+QStringList keyNames(const std::vector<KeyListRow> &rows)
+{
+    QStringList names;
+    for (const KeyListRow &row : rows)
+        names << row.keys.split(u' ');
+    return names;
+}
+
+} // namespace
+
+class TestPresentation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullScreenShowsTheLayoutScaledOnBlack();
+    void buttonEdgesHitThroughTheScale_data();
+    void buttonEdgesHitThroughTheScale();
+    void wipeStripsTileTheScaledPicture();
+    void escapeFirstLeavesFullScreen();
+    void viewKeysActOncePerPress();
+    void fullScreenCarriesOverHandOvers();
+    void stillPointerHides();
+    void zoomSteps();
+    void zoomedWindowShowsTheLayoutScaled();
+    void keyListListsTheScreensKeys();
+};
+
+void TestPresentation::fullScreenShowsTheLayoutScaledOnBlack()
+{
+    Program p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible());
+    goFullScreen(menu);
+    const QRect picture = pictureOnScreen();
+    QImage shown;
+    QTRY_VERIFY((shown = onScreen(menu)).size() == screenSize() &&
+                shown.pixel(picture.center()) != Black.rgb());
+    QCOMPARE(litOutside(shown, picture), 0);
+    // The contents side away from the buttons: the 2x artwork, smoothly scaled.
+    const QRect left(picture.topLeft(), QSize(picture.width() / 2, picture.height()));
+    QCOMPARE(differing(shown.copy(left), artworkAt(defs::MenuArtwork, fullScreenScale())
+                                             .copy(QRect(QPoint(0, 0), left.size()))),
+             0);
+    // Not the 1x artwork blown up, nor the picture shown smaller.
+    QVERIFY(picture.height() == screenSize().height() || picture.width() == screenSize().width());
+}
+
+void TestPresentation::buttonEdgesHitThroughTheScale_data()
+{
+    QTest::addColumn<int>("page"); // 0: the menu
+    QTest::addColumn<QRect>("button");
+    for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
+        QTest::addRow("menu %d", int(b)) << 0 << defs::menuButton(b).rect();
+    for (const ViewerButton b :
+         {ViewerButton::Menu, ViewerButton::Back, ViewerButton::Next, ViewerButton::Quit})
+        QTest::addRow("page 2 %d", int(b)) << 2 << defs::viewerButton(b).rect();
+}
+
+// Each button takes the pointer exactly on the device pixels that draw its
+// layout pixels: its first and last column and row, and not one beyond.
+void TestPresentation::buttonEdgesHitThroughTheScale()
+{
+    QFETCH(int, page);
+    QFETCH(QRect, button);
+    Program p;
+    Form &form = showScreen(p, page);
+    goFullScreen(form);
+    const QPoint origin = pictureOnScreen().topLeft();
+    const int left = edgePx(button.left(), origin.x());
+    const int right = edgePx(button.left() + button.width(), origin.x()) - 1;
+    const int top = edgePx(button.top(), origin.y());
+    const int bottom = edgePx(button.top() + button.height(), origin.y()) - 1;
+    const int midX = (left + right) / 2;
+    const int midY = (top + bottom) / 2;
+    const struct {
+        QPoint at;
+        bool hand;
+    } probes[] = {
+        {{left, midY}, true},       {{left - 1, midY}, false},   {{right, midY}, true},
+        {{right + 1, midY}, false}, {{midX, top}, true},         {{midX, top - 1}, false},
+        {{midX, bottom}, true},     {{midX, bottom + 1}, false},
+    };
+    for (const auto &probe : probes) {
+        moveTo(form, probe.at);
+        QVERIFY2(showsHand(form) == probe.hand,
+                 qPrintable(QStringLiteral("at %1,%2").arg(probe.at.x()).arg(probe.at.y())));
+    }
+}
+
+void TestPresentation::wipeStripsTileTheScaledPicture()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goFullScreen(viewer);
+    const QRect picture = pictureOnScreen();
+    QImage before;
+    QTRY_VERIFY((before = onScreen(viewer)).size() == screenSize() &&
+                before.pixel(picture.center()) != Black.rgb());
+    // Rows above the buttons, where only the page shows.
+    const int rows = edgePx(360, 0);
+    int pass = 0;
+    QStringList faults;
+    p.runtime.setYieldObserver([&] {
+        if (!viewer.isLoaded() || viewer.mousePointer() != MousePointer::Hourglass)
+            return;
+        const QImage now = onScreen(viewer);
+        // Turning to the next page reveals from the right.
+        const int stripRight = defs::ClientWidthPx - pass * PageViewer::StripWidthPx;
+        const int from = edgePx(stripRight - PageViewer::StripWidthPx, picture.left());
+        const int to = edgePx(stripRight, picture.left());
+        for (int x = picture.left(); x <= picture.right(); ++x)
+            for (int y = picture.top(); y < picture.top() + rows; y += 7)
+                if (now.pixel(x, y) != before.pixel(x, y) && (x < from || x >= to)) {
+                    faults << QStringLiteral("pass %1 wrote column %2").arg(pass).arg(x);
+                    y = picture.bottom();
+                }
+        before = now;
+        ++pass;
+    });
+    key(viewer, Qt::Key_Right);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
+    QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
+    p.runtime.setYieldObserver({});
+    QCOMPARE(pass, StripsPerWipe);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join(u'\n')));
+    // No strip left out: the whole page is the new one, as a fresh window shows it.
+    const QImage turned =
+        onScreen(viewer).copy(QRect(picture.topLeft(), QSize(picture.width(), rows)));
+    Program fresh;
+    PageViewer &other = openSection(fresh, defs::Section::Character);
+    goToPage(other, 2);
+    goFullScreen(other);
+    QImage expected;
+    QTRY_VERIFY((expected = onScreen(other)).size() == screenSize());
+    QCOMPARE(
+        differing(turned, expected.copy(QRect(picture.topLeft(), QSize(picture.width(), rows)))),
+        0);
+}
+
+void TestPresentation::escapeFirstLeavesFullScreen()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goFullScreen(viewer);
+    key(viewer, Qt::Key_Escape);
+    QTRY_VERIFY(!viewer.isFullScreen());
+    QCOMPARE(where(p), QStringLiteral("character page 1"));
+    QCOMPARE(viewer.window().size(), defs::ClientSizePx);
+    key(viewer, Qt::Key_Escape);
+    QTRY_COMPARE(where(p), QStringLiteral("menu"));
+    // On the menu, the same: full screen goes first, then the question.
+    goFullScreen(p.Form1);
+    key(p.Form1, Qt::Key_Escape);
+    QTRY_VERIFY(!p.Form1.isFullScreen());
+    QVERIFY(!QApplication::activeModalWidget());
+    QuestionAnswerer no(QMessageBox::No);
+    key(p.Form1, Qt::Key_Escape);
+    QTRY_COMPARE(no.answered(), 1);
+}
+
+// A held F11 toggles once; a held Escape that left full screen goes no
+// further, though its repeats arrive as presses.
+void TestPresentation::viewKeysActOncePerPress()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    QWidget &window = viewer.window();
+    const auto send = [&](QEvent::Type type, Qt::Key k, bool autoRepeat) {
+        QKeyEvent event(type, k, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_F11, false);
+    for (int i = 0; i < 5; ++i)
+        send(QEvent::KeyPress, Qt::Key_F11, true);
+    send(QEvent::KeyRelease, Qt::Key_F11, false);
+    QTRY_VERIFY(viewer.isFullScreen());
+    send(QEvent::KeyPress, Qt::Key_Escape, false);
+    for (int i = 0; i < 5; ++i) {
+        send(QEvent::KeyRelease, Qt::Key_Escape, true);
+        send(QEvent::KeyPress, Qt::Key_Escape, true);
+    }
+    send(QEvent::KeyRelease, Qt::Key_Escape, false);
+    QTRY_VERIFY(!viewer.isFullScreen());
+    QCOMPARE(where(p), QStringLiteral("character page 1"));
+}
+
+void TestPresentation::fullScreenCarriesOverHandOvers()
+{
+    Program p;
+    QObject context;
+    // F11 on the splash, as soon as it shows; the menu follows in full screen.
+    whenTrue(
+        &context, [&] { return p.Form0.isVisible() && p.Form0.acceptsInput(); },
+        [&] {
+            key(p.Form0, Qt::Key_F11);
+            key(p.Form0, Qt::Key_Return);
+        });
+    p.Main();
+    QTRY_VERIFY(p.Form1.isVisible());
+    QVERIFY(p.Form1.isFullScreen());
+    QTRY_COMPARE(p.Form1.window().size(), screenSize());
+    // An entry clicked at its place on the screen opens its section, full screen too.
+    const QPoint origin = pictureOnScreen().topLeft();
+    const QPoint entry = on(MenuButton::System);
+    click(p.Form1, {edgePx(entry.x(), origin.x()), edgePx(entry.y(), origin.y())});
+    QTRY_COMPARE(where(p), QStringLiteral("system page 1"));
+    QVERIFY(p.Form3.isFullScreen());
+    key(p.Form3, Qt::Key_Right);
+    QTRY_COMPARE(p.Form3.currentPage(), std::int16_t(2));
+    const QPoint menuButton = on(ViewerButton::Menu);
+    QTRY_VERIFY(p.Form3.acceptsInput() && p.Form3.mousePointer() == MousePointer::Default);
+    click(p.Form3, {edgePx(menuButton.x(), origin.x()), edgePx(menuButton.y(), origin.y())});
+    QTRY_COMPARE(where(p), QStringLiteral("menu"));
+    QVERIFY(p.Form1.isFullScreen());
+    // The question opens over it at its own size.
+    QuestionAnswerer no(QMessageBox::No);
+    const QPoint quit = on(MenuButton::Quit);
+    click(p.Form1, {edgePx(quit.x(), origin.x()), edgePx(quit.y(), origin.y())});
+    QTRY_COMPARE(no.answered(), 1);
+    QVERIFY(no.seen().geometry.width() < screenSize().width() / 2);
+}
+
+void TestPresentation::stillPointerHides()
+{
+    Program p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible());
+    goFullScreen(menu);
+    moveTo(menu, pictureOnScreen().center());
+    QVERIFY(menu.window().cursor().shape() != Qt::BlankCursor);
+    QTRY_COMPARE_WITH_TIMEOUT(menu.window().cursor().shape(), Qt::BlankCursor,
+                              MouseInput::IdlePointerHideMs * 3);
+    moveTo(menu, pictureOnScreen().center() + QPoint(1, 0));
+    QVERIFY(menu.window().cursor().shape() != Qt::BlankCursor);
+    // Not while the question is open over it: the window shows the arrow
+    // however long the pointer stands still.
+    QObject context;
+    bool hidden = true;
+    Qt::CursorShape shape = Qt::BlankCursor;
+    whenTrue(
+        &context, [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+        [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QTest::qWait(MouseInput::IdlePointerHideMs + 500);
+            hidden = menu.mouseInput().pointerHidden();
+            shape = menu.window().cursor().shape();
+            box->button(QMessageBox::No)->click();
+        });
+    const QPoint origin = pictureOnScreen().topLeft();
+    const QPoint quit = on(MenuButton::Quit);
+    click(menu, {edgePx(quit.x(), origin.x()), edgePx(quit.y(), origin.y())});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!hidden);
+    QCOMPARE(shape, Qt::ArrowCursor);
+    // In a window it never hides.
+    key(menu, Qt::Key_F11);
+    QTRY_VERIFY(!menu.isFullScreen());
+    moveTo(menu, {10, 10});
+    QTest::qWait(MouseInput::IdlePointerHideMs + 500);
+    QVERIFY(!menu.mouseInput().pointerHidden());
+}
+
+void TestPresentation::zoomSteps()
+{
+    Program p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible());
+    QWidget &window = menu.window();
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const auto zoomed = [](int percent) {
+        return QSize(defs::ClientWidthPx * percent / 100, defs::ClientHeightPx * percent / 100);
+    };
+    const auto centred = [&] {
+        const QPoint off =
+            window.frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+        return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+    };
+    int expected = 100;
+    for (const int percent : {150, 200, 250, 300, 300}) {
+        key(menu, Qt::Key_Plus, Qt::ControlModifier);
+        const QSize framed = zoomed(percent) + frame;
+        if (framed.width() <= available.width() && framed.height() <= available.height())
+            expected = percent;
+        QTRY_COMPARE(window.size(), zoomed(expected));
+        QVERIFY2(centred(), qPrintable(QString::number(percent)));
+    }
+    QVERIFY(expected >= 250); // both screens take 250 %
+    key(menu, Qt::Key_Minus, Qt::ControlModifier);
+    QTRY_COMPARE(window.size(), zoomed(expected - 50));
+    key(menu, Qt::Key_0, Qt::ControlModifier);
+    QTRY_COMPARE(window.size(), defs::ClientSizePx);
+    key(menu, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(window.size(), defs::ClientSizePx);
+    // Ctrl with the wheel: a notch up zooms in, as Ctrl+plus.
+    QWheelEvent up(QPointF(10, 10), window.mapToGlobal(QPointF(10, 10)), QPoint(),
+                   QPoint(0, WheelNotch), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(&window, &up);
+    QTRY_COMPARE(window.size(), zoomed(150));
+    QVERIFY(centred());
+    // Every later window opens at the same zoom; full screen leaves it be.
+    click(menu, on(MenuButton::Character) * 3 / 2);
+    PageViewer &viewer = p.viewer(defs::Section::Character);
+    QTRY_COMPARE(where(p), QStringLiteral("character page 1"));
+    QCOMPARE(viewer.window().size(), zoomed(150));
+    goFullScreen(viewer);
+    key(viewer, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(viewer.window().size(), screenSize());
+    key(viewer, Qt::Key_F11);
+    QTRY_COMPARE(viewer.window().size(), zoomed(150));
+    // Plain + and - are no zoom keys, nor is Alt with them.
+    key(viewer, Qt::Key_Plus);
+    key(viewer, Qt::Key_Plus, Qt::AltModifier);
+    QCOMPARE(viewer.window().size(), zoomed(150));
+}
+
+void TestPresentation::zoomedWindowShowsTheLayoutScaled()
+{
+    for (const int percent : {150, 200}) {
+        Program p;
+        Form &menu = showScreen(p, 0);
+        QTRY_VERIFY(menu.isVisible());
+        for (int step = 150; step <= percent; step += 50)
+            key(menu, Qt::Key_Plus, Qt::ControlModifier);
+        const QSize size(defs::ClientWidthPx * percent / 100, defs::ClientHeightPx * percent / 100);
+        QTRY_COMPARE(menu.window().size(), size);
+        QImage shown;
+        QTRY_VERIFY((shown = onScreen(menu)).size() == size);
+        const QRect left(0, 0, size.width() / 2, size.height());
+        QCOMPARE(
+            differing(shown.copy(left), artworkAt(defs::MenuArtwork, percent / 100.0).copy(left)),
+            0);
+    }
+}
+
+void TestPresentation::keyListListsTheScreensKeys()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    QTRY_VERIFY(viewer.acceptsInput());
+    QWidget &window = viewer.window();
+    const auto send = [&](QWidget *to, QEvent::Type type, Qt::Key k, bool autoRepeat) {
+        QKeyEvent event(type, k, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(to, &event);
+    };
+    send(&window, QEvent::KeyPress, Qt::Key_F1, false);
+    QTRY_VERIFY(viewer.keyList());
+    const KeyListWindow *list = viewer.keyList();
+    QCOMPARE(list->parentWidget(), &window);
+    QCOMPARE(QApplication::activeModalWidget(), list);
+    // The F1 that opened it, held on, does not close it.
+    QWidget *focused = list->focusWidget();
+    QVERIFY(focused);
+    for (int i = 0; i < 3; ++i)
+        send(focused, QEvent::KeyPress, Qt::Key_F1, true);
+    send(focused, QEvent::KeyRelease, Qt::Key_F1, false);
+    QVERIFY(viewer.keyList());
+
+    // Every key of the screen's tables, and no other.
+    QSet<QString> expected;
+    for (const std::span<const KeyBinding> table :
+         {Keyboard::viewBindings(), viewer.keyBindings(), Keyboard::commonBindings()})
+        for (const KeyBinding &row : table)
+            expected << keyCapName(row);
+    const QStringList shown = keyNames(list->rows());
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()), expected);
+    const auto says = [&](const QString &name) {
+        for (const KeyListRow &row : list->rows())
+            if (row.keys.split(u' ').contains(name))
+                return row.meaning;
+        return QString();
+    };
+    QCOMPARE(says(QStringLiteral("→")), QStringLiteral("次へ"));
+    QCOMPARE(says(QStringLiteral("Backspace")), QStringLiteral("戻る"));
+    QCOMPARE(says(QStringLiteral("Home")), QStringLiteral("最初のページ"));
+    QCOMPARE(says(QStringLiteral("F11")), QStringLiteral("全画面表示にする／戻す"));
+    // What the window shows is the rows.
+    const auto *table = list->findChild<QTreeWidget *>();
+    QVERIFY(table);
+    QCOMPARE(table->topLevelItemCount(), int(list->rows().size()));
+    QCOMPARE(table->topLevelItem(0)->text(0), list->rows().front().keys);
+
+    // A fresh F1 closes it, and the page takes keys again.
+    send(focused, QEvent::KeyPress, Qt::Key_F1, false);
+    QTRY_VERIFY(!viewer.keyList());
+    key(viewer, Qt::Key_Right);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
+
+    // The menu's list has its number keys and no Home; ? opens it, Escape closes.
+    key(viewer, Qt::Key_Escape);
+    QTRY_COMPARE(where(p), QStringLiteral("menu"));
+    key(p.Form1, Qt::Key_Question);
+    QTRY_VERIFY(p.Form1.keyList());
+    const QStringList menuKeys = keyNames(p.Form1.keyList()->rows());
+    QVERIFY(menuKeys.contains(QStringLiteral("1")) && menuKeys.contains(QStringLiteral("2")));
+    QVERIFY(!menuKeys.contains(QStringLiteral("Home")));
+    QTest::keyClick(p.Form1.keyList()->focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!p.Form1.keyList());
+    QVERIFY(p.Form1.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(TestPresentation)
+#include "test_presentation.moc"
