@@ -148,6 +148,7 @@ private slots:
     void tableAgreesWithTheScreens_data();
     void tableAgreesWithTheScreens();
     void splashLineAgreesWithTheSplash();
+    void viewTableAgreesWithTheViewKeys();
 };
 
 void TestKeyDocs::tableAgreesWithTheScreens_data()
@@ -216,6 +217,34 @@ void TestKeyDocs::splashLineAgreesWithTheSplash()
     const std::set<int> documented = keysNamed(match.captured(1));
     QVERIFY2(!documented.empty(), qPrintable(match.captured(1)));
     QCOMPARE(keyList(documented), keyList(keysOf(p.Form0.keyBindings())));
+}
+
+// The table of the keys every screen has: its first column names the keys as
+// their key caps read, exactly those of the view's rows.
+void TestKeyDocs::viewTableAgreesWithTheViewKeys()
+{
+    QStringList documented;
+    bool inTable = false;
+    for (const QString &line : readme().split(u'\n')) {
+        if (line.startsWith(QStringLiteral("| Key | Every screen |"))) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable)
+            continue;
+        if (!line.startsWith(u'|'))
+            break;
+        const QString keys = line.split(u'|').at(1).trimmed();
+        if (!keys.startsWith(QStringLiteral("---")))
+            documented << keys.split(QStringLiteral(", "));
+    }
+    QVERIFY2(!documented.isEmpty(), "the README has a table of the keys every screen has");
+    QStringList taken;
+    for (const KeyBinding &row : Keyboard::viewBindings())
+        taken << keyCapName(row);
+    documented.sort();
+    taken.sort();
+    QCOMPARE(documented.join(QStringLiteral(", ")), taken.join(QStringLiteral(", ")));
 }
 
 QTEST_MAIN(TestKeyDocs)
