@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Full screen and zoom on a private 1920 × 1080 X server with openbox: keys
+# typed and clicks made through the X server with xdotool, checked from
+# screenshots against the 2x artwork scaled as the program must scale it.
+# Usage: fullscreen.sh PROGRAM ARTWORK_DIR SHOTS_DIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+export X_SCREEN_W=1920 X_SCREEN_H=1080
+source "$here/xsession.sh"
+
+program="$1" art="$2" shots="$3"
+mkdir -p "$shots"
+
+# The layout scaled to fit 1920 × 1080: 1080 / 420 tall, centred across.
+readonly SCALE_NUM=1080 SCALE_DEN=420
+readonly PICTURE_W=$(((600 * SCALE_NUM + SCALE_DEN / 2) / SCALE_DEN)) PICTURE_H=1080
+readonly PICTURE_X=$(((SCREEN_W - PICTURE_W) / 2)) PICTURE_Y=0
+# ImageMagick's and Qt's smooth scaling and JPEG decoding round differently: here
+# about 14 per mille differ by more than the fuzz, the 1x artwork blown up about 96.
+readonly FUZZ=8% MAX_DIFF_PERMILLE=40
+readonly ZOOMED_W=900 ZOOMED_H=630
+
+scaled() { echo $(((($1) * SCALE_NUM + SCALE_DEN / 2) / SCALE_DEN)); }
+
+type_key() { xdotool key --clearmodifiers "$1"; }
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+
+covers_screen() { [ "$(client_geometry "$1")" = "0 0 $SCREEN_W $SCREEN_H" ]; }
+client_size_is() {
+    local x y w h
+    read -r x y w h < <(client_geometry "$1")
+    [ "$w $h" = "$2 $3" ]
+}
+# The frame's centre on the screen's, within a pixel or two.
+frame_centred() {
+    local x y w h
+    read -r x y w h < <(frame_geometry "$1")
+    local dx=$((2 * x + w - SCREEN_W)) dy=$((2 * y + h - SCREEN_H))
+    [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]
+}
+
+# The 2x artwork scaled by 1080/420 with a smooth filter.
+reference() {
+    local out="$x_work/ref_$1.png"
+    [ -e "$out" ] || convert "$art/${1%.*}@2x.${1##*.}" -filter Triangle \
+        -resize "$(scaled 600)x$(scaled 421)!" "$out"
+    echo "$out"
+}
+
+# The screen shows the artwork scaled in the top rows of the picture (above
+# any button) and black around the picture.
+screen_shows() {
+    local ref rows
+    ref=$(reference "$1")
+    rows=$(scaled 380)
+    grab_root "$x_work/screen.png"
+    convert "$x_work/screen.png" -crop "${PICTURE_W}x${rows}+${PICTURE_X}+${PICTURE_Y}" +repage \
+        "$x_work/a.png"
+    convert "$ref" -crop "${PICTURE_W}x${rows}+0+0" +repage "$x_work/b.png"
+    local ae
+    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
+    [ "$(awk -v ae="$ae" -v n=$((PICTURE_W * rows)) 'BEGIN { printf "%d", ae * 1000 / n }')" \
+        -le "$MAX_DIFF_PERMILLE" ] || return 1
+    # Black on both sides of the picture.
+    local side
+    for side in "0" "$((PICTURE_X + PICTURE_W))"; do
+        [ "$(convert "$x_work/screen.png" -crop "${PICTURE_X}x${SCREEN_H}+${side}+0" +repage \
+            -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ] || return 1
+    done
+}
+
+expect_screen() {
+    wait_until 5 screen_shows "$1" || {
+        grab_root "$shots/fullscreen_failed.png"
+        fail "$2: the screen does not show $1 scaled on black"
+    }
+    ok "$2"
+}
+
+x_start
+ok "X server $DISPLAY ${SCREEN_W}x${SCREEN_H} with openbox"
+launch "$program"
+
+splash=$(first_window "no window appeared")
+wait_until 5 has_focus "$splash" || fail "the splash does not have the keyboard"
+type_key Return
+menu=$(next_window "$splash")
+wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
+client_size_is "$menu" 600 420 || fail "the menu opened at $(client_geometry "$menu"), not 600 × 420"
+
+type_key F11
+wait_until 5 covers_screen "$menu" || fail "F11: the menu covers $(client_geometry "$menu")"
+expect_screen menu.jpg "F11 on the menu: the window covers the screen and shows the menu scaled"
+grab_root "$shots/fullscreen_menu.png"
+
+# キャラクター紹介's entry, at its scaled place on the screen.
+xdotool mousemove --sync $((PICTURE_X + $(scaled 443))) $((PICTURE_Y + $(scaled 72))) click 1
+viewer=$(next_window "$menu" "a click on the scaled entry opened nothing")
+wait_until 5 covers_screen "$viewer" || fail "the section opened at $(client_geometry "$viewer")"
+expect_screen character_1.jpg "a click at the entry's scaled place opens the section, full screen"
+wait_until 5 has_focus "$viewer" || fail "the section does not have the keyboard"
+type_key Right
+expect_screen character_2.jpg "Right turns to page 2, full screen"
+
+type_key Escape
+wait_until 5 client_size_is "$viewer" 600 420 ||
+    fail "Escape did not bring the page back to 600 × 420: $(client_geometry "$viewer")"
+wait_until 5 frame_centred "$viewer" || fail "back from full screen, the page is not centred"
+[ "$(only_window)" = "$viewer" ] || fail "Escape in full screen left the page"
+ok "Escape leaves full screen: the page at 600 × 420, centred"
+type_key Escape
+menu=$(next_window "$viewer" "Escape on the page did not go to the menu")
+wait_until 5 client_size_is "$menu" 600 420 || fail "the menu opened at $(client_geometry "$menu")"
+ok "Escape again goes to the menu, at 600 × 420"
+
+wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
+type_key ctrl+plus
+wait_until 5 client_size_is "$menu" "$ZOOMED_W" "$ZOOMED_H" ||
+    fail "Ctrl+plus: the menu's client area is $(client_geometry "$menu")"
+wait_until 5 frame_centred "$menu" || fail "zoomed, the menu is not centred: $(frame_geometry "$menu")"
+grab_client "$menu" "$shots/zoom_150.png"
+ok "Ctrl+plus gives a centred ${ZOOMED_W} × ${ZOOMED_H} client area"
+type_key ctrl+0
+wait_until 5 client_size_is "$menu" 600 420 || fail "Ctrl+0: the menu is $(client_geometry "$menu")"
+ok "Ctrl+0 brings it back to 600 × 420"
+
+type_key Escape
+answer_question "$pid" yes "$shots/fullscreen_question.png" "$menu"
+expect_exit_zero "$pid"
+echo "full screen and zoom passed"
