@@ -1,7 +1,8 @@
 // The program on a real Wayland compositor through Qt's Wayland plugin, driven
 // from inside: every screen shows, the hand pointer is uploaded over the
 // buttons, the hourglass covers a page turn, the question opens over the menu
-// and はい ends the program with status 0, and the platform warns of nothing.
+// and はい ends the program with status 0, full screen takes the output and
+// the zoom resizes the window, and the platform warns of nothing.
 // It skips on any other platform; tests/e2e/wayland.sh runs it on weston.
 
 #include "app/program.h"
@@ -45,6 +46,7 @@ class TestWayland : public QObject {
 private slots:
     void initTestCase();
     void tourAndQuit();
+    void fullScreenAndZoom();
 };
 
 void TestWayland::initTestCase()
@@ -118,6 +120,28 @@ void TestWayland::tourAndQuit()
     QCOMPARE(yes.answered(), 1);
     QCOMPARE(yes.seen().parent, &p.Form1.window());
     QCOMPARE(yes.seen().title, defs::Caption.toString());
+}
+
+// F11 asks the compositor for full screen, and the window takes the output;
+// Escape brings it back, and the zoom resizes it.
+void TestWayland::fullScreenAndZoom()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    Program p;
+    Form &menu = p.Form1;
+    menu.Show();
+    QTRY_VERIFY(mapped(menu));
+    const QSize output = menu.window().screen()->geometry().size();
+    QTest::keyClick(&menu.window(), Qt::Key_F11);
+    QTRY_VERIFY(menu.isFullScreen());
+    QTRY_COMPARE(menu.window().size(), output);
+    QTest::keyClick(&menu.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!menu.isFullScreen());
+    QTRY_COMPARE(menu.window().size(), defs::ClientSizePx);
+    QTest::keyClick(&menu.window(), Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(menu.window().size(), defs::ClientSizePx * 3 / 2);
+    QVERIFY(mapped(menu));
+    p.runtime.end();
 }
 
 QTEST_MAIN(TestWayland)

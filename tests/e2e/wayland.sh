@@ -33,7 +33,9 @@ trap 'exit 130' INT TERM
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket="wayland-quilox-$$"
+# An output with room for a window at 150 %.
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-config \
+    --width=1920 --height=1080 \
     >"$work/weston.log" 2>&1 &
 pids+=($!)
 deadline=$((SECONDS + WESTON_UP_S))
@@ -60,7 +62,10 @@ status=0
 cat "$work/tour.log"
 [ "$status" -eq 0 ] || fail "the Wayland tour failed with status $status"
 grep -q '^PASS   : TestWayland::tourAndQuit()' "$work/tour.log" || fail "the Wayland tour did not run"
+grep -q '^PASS   : TestWayland::fullScreenAndZoom()' "$work/tour.log" ||
+    fail "full screen and zoom on Wayland did not run"
 ! grep -E 'QWARN|QCRITICAL|QFATAL|QWaylandShmBuffer|mmap failed' "$work/tour.log" ||
     fail "Qt or its Wayland plugin complained"
 ok "on Wayland every screen shows, the hand and the hourglass are set without a warning," \
-    "the question opens over the menu and はい ends with status 0"
+    "the question opens over the menu and はい ends with status 0;" \
+    "F11 takes the output, Escape gives it back and Ctrl+plus zooms to 150 %"
