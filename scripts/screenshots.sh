@@ -54,4 +54,21 @@ pointer_to "$viewer" 600 300
 sleep "$SETTLE_S"
 grab_frame "$viewer" "$out/character_2x.png"
 
-echo "saved splash.png menu.png character.png system.png character_2x.png in $out"
+# In full screen (F11) at 100 %, the page scaled to fit the screen on black.
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+echo "Xft.dpi: 96" | xrdb -nocpp -merge
+launch "$build/quilox"
+splash=$(first_window "no window appeared for full screen")
+click_at "$splash" 300 200
+menu=$(next_window "$splash" "no menu for full screen")
+click_at "$menu" 443 72
+viewer=$(next_window "$menu" "no character section for full screen")
+xdotool key F11
+wait_until 5 eval '[ "$(client_geometry "$viewer")" = "0 0 $SCREEN_W $SCREEN_H" ]' ||
+    fail "F11 did not make the page cover the screen"
+pointer_to "$viewer" 5 5
+sleep 1
+grab_root "$out/fullscreen.png"
+
+echo "saved splash.png menu.png character.png system.png character_2x.png fullscreen.png in $out"
