@@ -53,9 +53,7 @@ x_start() {
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     if [ "$wm" != openbox ]; then
-        "$wm" --sm-disable >"$x_work/wm.log" 2>&1 &
-        x_pids+=($!)
-        wait_until 20 wmctrl -m || fail "$wm did not start"
+        start_wm "$x_work/wm.log" "$wm" --sm-disable
         return
     fi
     cat >"$x_work/rc.xml" <<'XML'
@@ -66,9 +64,25 @@ x_start() {
   <desktops><number>1</number></desktops>
 </openbox_config>
 XML
-    openbox --sm-disable --config-file "$x_work/rc.xml" >"$x_work/openbox.log" 2>&1 &
-    x_pids+=($!)
-    wait_until 20 wmctrl -m || fail "openbox did not start"
+    start_wm "$x_work/openbox.log" openbox --sm-disable --config-file "$x_work/rc.xml"
+}
+
+# start_wm LOG COMMAND...: starts a window manager and waits until it is up. On
+# a loaded machine one has been seen not to come up within 20 s, once in many
+# runs: it gets a second start, and a failure shows what it wrote.
+start_wm() {
+    local log="$1" attempt
+    shift
+    for attempt in 1 2; do
+        "$@" >>"$log" 2>&1 &
+        x_pids+=($!)
+        wait_until 20 wmctrl -m && return
+        kill "${x_pids[-1]}" 2>/dev/null || true
+        wait "${x_pids[-1]}" 2>/dev/null || true
+        unset 'x_pids[-1]'
+        echo "$1 did not start, attempt $attempt" >&2
+    done
+    fail "$1 did not start: $(cat "$log")"
 }
 
 now_ms() {
