@@ -42,6 +42,8 @@ void Form::Show(ShowMode mode)
         window_->setWindowModality(Qt::ApplicationModal);
     window_->show();
     window_->activateWindow();
+    // In full screen, a still pointer hides over the new window too.
+    mouse_.pointerActive();
     accessibility::formShown(*window_);
     if (mode == ShowMode::Modal) {
         const auto generation = generation_;

@@ -316,6 +316,9 @@ void TestPresentation::fullScreenCarriesOverHandOvers()
     click(p.Form3, {edgePx(menuButton.x(), origin.x()), edgePx(menuButton.y(), origin.y())});
     QTRY_COMPARE(where(p), QStringLiteral("menu"));
     QVERIFY(p.Form1.isFullScreen());
+    // Over the window that came, a still pointer hides too, with no move.
+    QTRY_VERIFY_WITH_TIMEOUT(p.Form1.mouseInput().pointerHidden(),
+                             MouseInput::IdlePointerHideMs * 3);
     // The question opens over it at its own size.
     QuestionAnswerer no(QMessageBox::No);
     const QPoint quit = on(MenuButton::Quit);
