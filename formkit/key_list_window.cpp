@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -51,7 +52,6 @@ KeyListWindow::KeyListWindow(QWidget &owner, HeldKeys &keys, const KeyListWords 
         table_->addTopLevelItem(new QTreeWidgetItem({row.keys, row.meaning}));
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setCurrentItem(table_->topLevelItem(0));
     // Wide and tall enough for every row: nothing to scroll, nothing cut.
     int width = 2 * table_->frameWidth();
     for (int column = 0; column < table_->columnCount(); ++column) {
@@ -66,6 +66,22 @@ KeyListWindow::KeyListWindow(QWidget &owner, HeldKeys &keys, const KeyListWords 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     table_->setFocus();
+}
+
+bool KeyListWindow::event(QEvent *event)
+{
+    // The first row becomes the current one once the window has the focus,
+    // from the event loop, so that a screen reader has taken the list's focus
+    // by then and speaks the row; a row made current before is not spoken.
+    if (event->type() == QEvent::WindowActivate) {
+        const QTreeWidgetItem *current = table_->currentItem();
+        if (!current || !current->isSelected())
+            QTimer::singleShot(0, table_, [this] {
+                table_->setCurrentIndex({});
+                table_->setCurrentItem(table_->topLevelItem(0));
+            });
+    }
+    return QDialog::event(event);
 }
 
 void KeyListWindow::keyPressEvent(QKeyEvent *event)

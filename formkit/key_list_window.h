@@ -41,6 +41,7 @@ public:
     const std::vector<KeyListRow> &rows() const { return rows_; }
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
