@@ -11,6 +11,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 #include <span>
 
 using namespace quilox;
@@ -85,22 +86,33 @@ struct Column {
     bool readable = true;
 };
 
+// The rows of the README's table under the header line that starts so, each
+// split into its cells; the separator row is left out.
+std::vector<QStringList> tableRows(const QString &text, const QString &header)
+{
+    std::vector<QStringList> rows;
+    bool inTable = false;
+    for (const QString &line : text.split(u'\n')) {
+        if (!inTable) {
+            inTable = line.startsWith(header);
+            continue;
+        }
+        if (!line.startsWith(u'|'))
+            break;
+        const QStringList cells = line.split(u'|');
+        if (!cells.at(1).trimmed().startsWith(QStringLiteral("---")))
+            rows.push_back(cells);
+    }
+    return rows;
+}
+
 // The key table's column for one screen: 1 for the menu, 2 for a section page.
 Column tableColumn(const QString &text, int column)
 {
     Column result;
-    bool inTable = false;
-    for (const QString &line : text.split(u'\n')) {
-        if (line.startsWith(QStringLiteral("| Key |"))) {
-            inTable = true;
-            continue;
-        }
-        if (!inTable)
-            continue;
-        if (!line.startsWith(u'|'))
-            break;
-        const QStringList cells = line.split(u'|');
-        if (cells.size() < 5 || cells.at(1).trimmed().startsWith(QStringLiteral("---")))
+    for (const QStringList &cells :
+         tableRows(text, QStringLiteral("| Key | Menu | Section page |"))) {
+        if (cells.size() < 5)
             continue;
         QString says = cells.at(1 + column).trimmed();
         if (says == QStringLiteral("the same"))
@@ -224,20 +236,8 @@ void TestKeyDocs::splashLineAgreesWithTheSplash()
 void TestKeyDocs::viewTableAgreesWithTheViewKeys()
 {
     QStringList documented;
-    bool inTable = false;
-    for (const QString &line : readme().split(u'\n')) {
-        if (line.startsWith(QStringLiteral("| Key | Every screen |"))) {
-            inTable = true;
-            continue;
-        }
-        if (!inTable)
-            continue;
-        if (!line.startsWith(u'|'))
-            break;
-        const QString keys = line.split(u'|').at(1).trimmed();
-        if (!keys.startsWith(QStringLiteral("---")))
-            documented << keys.split(QStringLiteral(", "));
-    }
+    for (const QStringList &cells : tableRows(readme(), QStringLiteral("| Key | Every screen |")))
+        documented << cells.at(1).trimmed().split(QStringLiteral(", "));
     QVERIFY2(!documented.isEmpty(), "the README has a table of the keys every screen has");
     QStringList taken;
     for (const KeyBinding &row : Keyboard::viewBindings())
