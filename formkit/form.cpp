@@ -40,6 +40,10 @@ void Form::Show(ShowMode mode)
     }
     if (mode == ShowMode::Modal && !window_->isVisible())
         window_->setWindowModality(Qt::ApplicationModal);
+    // A window kept up from the hand-over goes as this one comes, with no
+    // event between: kept up while this one shows, the splash, which is
+    // modal, would block it.
+    runtime_.formShowing(*this);
     window_->show();
     window_->activateWindow();
     // In full screen, a still pointer hides over the new window too.
@@ -284,9 +288,13 @@ void Form::finishUnload()
         timer->stop();
     mouse_.releaseCapture();
     releaseQtGrab();
-    window_->hide();
-    accessibility::formHidden(*window_);
-    window_->releaseNativeWindow();
+    const bool keepUp = runtime_.presentation().fullScreen() && isFullScreen() &&
+                        window_->isVisible() && !runtime_.ended() &&
+                        !runtime_.anotherFormShows(*this);
+    if (keepUp)
+        runtime_.keepUntilNextShown(*this);
+    else
+        hideWindow();
     window_->setWindowModality(Qt::NonModal);
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
@@ -300,6 +308,13 @@ void Form::finishUnload()
     acting_ = 0;
     ++generation_;
     runtime_.wakeLoops();
+}
+
+void Form::hideWindow()
+{
+    window_->hide();
+    accessibility::formHidden(*window_);
+    window_->releaseNativeWindow();
 }
 
 void Form::tearDown()

@@ -212,6 +212,8 @@ private:
     void finishUnload();
     // End: the window goes without Form_Unload.
     void tearDown() override;
+    bool showsWindow() const override { return loaded_ && window_->isVisible(); }
+    void hideWindow() override;
     // Follows the window's screen: pictures and surface for its scale.
     void followScreenScale();
     void releaseQtGrab();

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace quilox {
 
@@ -31,6 +32,7 @@ int Runtime::run(const std::function<void()> &main)
     main();
     mainRunning_ = false;
     runLoopUntil([this] { return !anyFormLoaded(); });
+    hideKept();
     finished_ = true;
     setScreenMousePointer(MousePointer::Default);
     return exitStatus_;
@@ -47,6 +49,7 @@ void Runtime::end()
         question->reject();
     for (Member *form : forms_)
         form->tearDown();
+    hideKept();
     setScreenMousePointer(MousePointer::Default);
     wakeLoops();
 }
@@ -146,6 +149,27 @@ void Runtime::registerForm(Member &form)
 void Runtime::unregisterForm(Member &form)
 {
     std::erase(forms_, &form);
+    if (kept_ == &form)
+        kept_ = nullptr;
+}
+
+bool Runtime::anotherFormShows(const Member &form) const
+{
+    return std::any_of(forms_.begin(), forms_.end(),
+                       [&](const Member *f) { return f != &form && f->showsWindow(); });
+}
+
+void Runtime::formShowing(const Member &form)
+{
+    if (kept_ != &form)
+        hideKept();
+    kept_ = nullptr;
+}
+
+void Runtime::hideKept()
+{
+    if (Member *kept = std::exchange(kept_, nullptr))
+        kept->hideWindow();
 }
 
 void Runtime::formUnloaded()

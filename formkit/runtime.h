@@ -34,6 +34,10 @@ public:
     public:
         virtual bool isLoaded() const = 0;
         virtual void tearDown() = 0;
+        // Loaded, with its window on the screen.
+        virtual bool showsWindow() const = 0;
+        // The window of an unloaded form, kept up in full screen, goes.
+        virtual void hideWindow() = 0;
 
     protected:
         ~Member() = default;
@@ -122,10 +126,21 @@ public:
     void unregisterForm(Member &form);
     void formUnloaded();
 
+    // In full screen, the last window of a hand-over stays up, unloaded,
+    // until the next one shows, so that the desktop never shows between two
+    // screens (the splash goes before the menu loads). Whether another form
+    // shows its window now; the form to keep; a form is about to show its
+    // window.
+    bool anotherFormShows(const Member &form) const;
+    void keepUntilNextShown(Member &form) { kept_ = &form; }
+    void formShowing(const Member &form);
+
 private:
     bool anyFormLoaded() const;
+    void hideKept();
 
     std::vector<Member *> forms_;
+    Member *kept_ = nullptr;
     std::vector<QEventLoop *> loops_;
     std::function<void()> yieldObserver_;
     std::function<void(MousePointer)> pointerObserver_;

@@ -121,6 +121,7 @@ private slots:
     void buttonEdgesHitThroughTheScale();
     void wipeStripsTileTheScaledPicture();
     void escapeFirstLeavesFullScreen();
+    void desktopsFullScreenCounts();
     void viewKeysActOncePerPress();
     void fullScreenCarriesOverHandOvers();
     void stillPointerHides();
@@ -262,6 +263,28 @@ void TestPresentation::escapeFirstLeavesFullScreen()
     QTRY_COMPARE(no.answered(), 1);
 }
 
+// The desktop's own full-screen request (a window manager's key) does what
+// F11 does, for the next window too; so does its leaving full screen.
+void TestPresentation::desktopsFullScreenCounts()
+{
+    Program p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible());
+    menu.window().setWindowState(Qt::WindowFullScreen);
+    QTRY_COMPARE(menu.window().size(), screenSize());
+    const QPoint origin = pictureOnScreen().topLeft();
+    const QPoint entry = on(MenuButton::Character);
+    click(menu, {edgePx(entry.x(), origin.x()), edgePx(entry.y(), origin.y())});
+    QTRY_COMPARE(where(p), QStringLiteral("character page 1"));
+    PageViewer &viewer = p.viewer(defs::Section::Character);
+    QVERIFY(viewer.isFullScreen());
+    viewer.window().setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(viewer.window().size(), defs::ClientSizePx);
+    key(viewer, Qt::Key_Escape);
+    QTRY_COMPARE(where(p), QStringLiteral("menu"));
+    QCOMPARE(p.Form1.window().size(), defs::ClientSizePx);
+}
+
 // A held F11 toggles once; a held Escape that left full screen goes no
 // further, though its repeats arrive as presses.
 void TestPresentation::viewKeysActOncePerPress()
@@ -299,9 +322,19 @@ void TestPresentation::fullScreenCarriesOverHandOvers()
             key(p.Form0, Qt::Key_F11);
             key(p.Form0, Qt::Key_Return);
         });
+    // Between the splash and the menu, the splash stays up: no desktop shows.
+    bool gap = false;
+    p.runtime.setYieldObserver([&] {
+        if (!p.Form0.isLoaded() && !p.Form1.isVisible() && !p.Form0.window().isVisible())
+            gap = true;
+    });
     p.Main();
+    p.runtime.setYieldObserver({});
+    QVERIFY(!gap);
     QTRY_VERIFY(p.Form1.isVisible());
+    QVERIFY(!p.Form0.window().isVisible());
     QVERIFY(p.Form1.isFullScreen());
+    QTRY_VERIFY(p.Form1.window().isActiveWindow());
     QTRY_COMPARE(p.Form1.window().size(), screenSize());
     // An entry clicked at its place on the screen opens its section, full screen too.
     const QPoint origin = pictureOnScreen().topLeft();
