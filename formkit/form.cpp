@@ -315,6 +315,10 @@ void Form::hideWindow()
     window_->hide();
     accessibility::formHidden(*window_);
     window_->releaseNativeWindow();
+    // The window keeps the state it had without a native window, and asked
+    // for the same state at the next load Qt would not ask the window
+    // manager for it: a second full-screen window opened windowed.
+    window_->setWindowState(Qt::WindowNoState);
 }
 
 void Form::tearDown()

@@ -88,6 +88,16 @@ menu=$(next_window "$splash")
 wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
 client_size_is "$menu" 600 420 || fail "the menu opened at $(client_geometry "$menu"), not 600 × 420"
 
+type_key ctrl+plus
+wait_until 5 client_size_is "$menu" "$ZOOMED_W" "$ZOOMED_H" ||
+    fail "Ctrl+plus: the menu's client area is $(client_geometry "$menu")"
+wait_until 5 frame_centred "$menu" || fail "zoomed, the menu is not centred: $(frame_geometry "$menu")"
+grab_client "$menu" "$shots/zoom_150.png"
+ok "Ctrl+plus gives a centred ${ZOOMED_W} × ${ZOOMED_H} client area"
+type_key ctrl+0
+wait_until 5 client_size_is "$menu" 600 420 || fail "Ctrl+0: the menu is $(client_geometry "$menu")"
+ok "Ctrl+0 brings it back to 600 × 420"
+
 type_key F11
 wait_until 5 covers_screen "$menu" || fail "F11: the menu covers $(client_geometry "$menu")"
 expect_screen menu.jpg "F11 on the menu: the window covers the screen and shows the menu scaled"
@@ -102,6 +112,20 @@ wait_until 5 has_focus "$viewer" || fail "the section does not have the keyboard
 type_key Right
 expect_screen character_2.jpg "Right turns to page 2, full screen"
 
+# メニュー and the entry again, at their scaled places: each screen shown a
+# second time is full screen too.
+xdotool mousemove --sync $((PICTURE_X + $(scaled 41))) $((PICTURE_Y + $(scaled 401))) click 1
+menu=$(next_window "$viewer" "a click on the scaled メニュー opened nothing")
+wait_until 5 covers_screen "$menu" || fail "the menu came back at $(client_geometry "$menu")"
+expect_screen menu.jpg "メニュー at its scaled place: the menu again, full screen"
+xdotool mousemove --sync $((PICTURE_X + $(scaled 443))) $((PICTURE_Y + $(scaled 72))) click 1
+viewer=$(next_window "$menu" "a second click on the scaled entry opened nothing")
+wait_until 5 covers_screen "$viewer" || fail "the section came back at $(client_geometry "$viewer")"
+expect_screen character_1.jpg "the section again, full screen, on page 1"
+wait_until 5 has_focus "$viewer" || fail "the section does not have the keyboard"
+type_key Right
+expect_screen character_2.jpg "Right turns to page 2 again"
+
 type_key Escape
 wait_until 5 client_size_is "$viewer" 600 420 ||
     fail "Escape did not bring the page back to 600 × 420: $(client_geometry "$viewer")"
@@ -112,17 +136,7 @@ type_key Escape
 menu=$(next_window "$viewer" "Escape on the page did not go to the menu")
 wait_until 5 client_size_is "$menu" 600 420 || fail "the menu opened at $(client_geometry "$menu")"
 ok "Escape again goes to the menu, at 600 × 420"
-
 wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
-type_key ctrl+plus
-wait_until 5 client_size_is "$menu" "$ZOOMED_W" "$ZOOMED_H" ||
-    fail "Ctrl+plus: the menu's client area is $(client_geometry "$menu")"
-wait_until 5 frame_centred "$menu" || fail "zoomed, the menu is not centred: $(frame_geometry "$menu")"
-grab_client "$menu" "$shots/zoom_150.png"
-ok "Ctrl+plus gives a centred ${ZOOMED_W} × ${ZOOMED_H} client area"
-type_key ctrl+0
-wait_until 5 client_size_is "$menu" 600 420 || fail "Ctrl+0: the menu is $(client_geometry "$menu")"
-ok "Ctrl+0 brings it back to 600 × 420"
 
 type_key Escape
 answer_question "$pid" yes "$shots/fullscreen_question.png" "$menu"
