@@ -2,10 +2,13 @@
 // presses and releases Next and Back through XTest and watches the screen
 // for the first and the last strip of the new page; inside the process, the
 // yields of each wipe are timed and its allocations counted. Then one pass of
-// the wipe is split into its copy, repaint and yield.
+// the wipe is split into its copy, repaint and yield. With --full-screen, all
+// of it with the viewer full screen, as F11 makes it, and the turns once more
+// with no one looking at the screen, as the floor it is held against runs.
 //
-// Usage: quilox_bench_turn RUNS       prints figures as "name value" lines
-//        quilox_bench_turn --points   prints the client points of the buttons
+// Usage: quilox_bench_turn RUNS                prints figures as "name value" lines
+//        quilox_bench_turn --full-screen RUNS  the same, full screen
+//        quilox_bench_turn --points            prints the client points of the buttons
 
 #include "app/program.h"
 #include "screen_definitions.h"
@@ -17,6 +20,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <X11/Xlib.h>
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include <pthread.h>
@@ -105,6 +110,10 @@ constexpr int ProbeRowStepPx = 7;
 constexpr int MinProbeContrast = 60;
 constexpr auto SettlePause = std::chrono::milliseconds(120);
 constexpr auto WatchTimeout = std::chrono::seconds(10);
+// Going full screen decodes every picture again at the new scale.
+constexpr int FullScreenTimeoutMs = 10000;
+// Time enough for a wipe that no one watches end, full screen included.
+constexpr auto UnwatchedWipePause = std::chrono::milliseconds(500);
 // Between two looks at the screen: leaves the server and the program the cores.
 constexpr auto PollPause = std::chrono::microseconds(100);
 
@@ -201,8 +210,25 @@ bool waitUntilShown(Display *display, const std::vector<Probe> &probes, Clock::t
     return true;
 }
 
-// The user's side: a second connection that clicks and looks at the screen.
-bool watchTurns(const std::vector<Turn> &turns, std::vector<Watched> &watched, bool &prompt)
+// Presses and releases the turn's button; returns when it let go.
+Clock::time_point click(Display *display, const Turn &turn)
+{
+    XTestFakeMotionEvent(display, -1, turn.buttonCentre.x(), turn.buttonCentre.y(), 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(SettlePause);
+    XTestFakeButtonEvent(display, Button1, True, 0);
+    XSync(display, False);
+    std::this_thread::sleep_for(SettlePause);
+    const auto release = Clock::now();
+    XTestFakeButtonEvent(display, Button1, False, 0);
+    XFlush(display);
+    return release;
+}
+
+// The user's side: a second connection that clicks and looks at the screen;
+// then, if asked, the same turns again without looking.
+bool watchTurns(const std::vector<Turn> &turns, bool unwatchedToo, std::vector<Watched> &watched,
+                bool &prompt)
 {
     // On a machine with few cores the wipe keeps them busy; a real-time
     // watcher looks as soon as its pause ends instead of at its next slice.
@@ -214,16 +240,8 @@ bool watchTurns(const std::vector<Turn> &turns, std::vector<Watched> &watched, b
         return false;
     bool ok = true;
     for (const Turn &turn : turns) {
-        XTestFakeMotionEvent(display, -1, turn.buttonCentre.x(), turn.buttonCentre.y(), 0);
-        XSync(display, False);
-        std::this_thread::sleep_for(SettlePause);
-        XTestFakeButtonEvent(display, Button1, True, 0);
-        XSync(display, False);
-        std::this_thread::sleep_for(SettlePause);
         Watched w{};
-        w.release = Clock::now();
-        XTestFakeButtonEvent(display, Button1, False, 0);
-        XFlush(display);
+        w.release = click(display, turn);
         if (!waitUntilShown(display, turn.firstStrip, w.firstStrip) ||
             !waitUntilShown(display, turn.lastStrip, w.lastStrip)) {
             ok = false;
@@ -231,6 +249,10 @@ bool watchTurns(const std::vector<Turn> &turns, std::vector<Watched> &watched, b
         }
         watched.push_back(w);
         std::this_thread::sleep_for(SettlePause);
+    }
+    for (std::size_t t = 0; ok && unwatchedToo && t < turns.size(); ++t) {
+        click(display, turns[t]);
+        std::this_thread::sleep_for(UnwatchedWipePause);
     }
     XCloseDisplay(display);
     return ok;
@@ -266,6 +288,19 @@ private:
     const std::vector<Yield> &yields_;
 };
 
+// Full screen as F11 makes it, once the window manager has given the
+// window the screen and the window has painted at that size.
+bool goFullScreen(quilox::Form &form)
+{
+    form.setFullScreen(true);
+    const QWidget &window = form.window();
+    const bool sized = QTest::qWaitFor(
+        [&] { return window.screen() && window.size() == window.screen()->geometry().size(); },
+        FullScreenTimeoutMs);
+    QTest::qWait(int(std::chrono::milliseconds(SettlePause).count()));
+    return sized;
+}
+
 int printPoints()
 {
     using namespace quilox::defs;
@@ -288,9 +323,10 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], "--points") == 0)
         return printPoints();
-    const int runs = argc == 2 ? std::atoi(argv[1]) : 0;
+    const bool fullScreen = argc == 3 && std::strcmp(argv[1], "--full-screen") == 0;
+    const int runs = argc == 2 || fullScreen ? std::atoi(argv[argc - 1]) : 0;
     if (runs <= 0) {
-        std::fprintf(stderr, "usage: %s RUNS | --points\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--full-screen] RUNS | --points\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -300,6 +336,10 @@ int main(int argc, char *argv[])
     viewer.Show();
     if (!QTest::qWaitForWindowExposed(&viewer.window()))
         return 1;
+    if (fullScreen && !goFullScreen(viewer)) {
+        std::fprintf(stderr, "the window manager did not give the viewer the screen\n");
+        return 1;
+    }
 
     // The pages share their border, so the edge strips of each page get a
     // colour of their own for the watcher to see; size and format stay, and
@@ -320,9 +360,13 @@ int main(int argc, char *argv[])
     }
 
     // The tour of one run: Next to the last page, then Back to the first. The
-    // watcher works in the X server's pixels, which are device pixels.
+    // watcher works in the X server's pixels, which are device pixels: those
+    // of the window, and those of the pages, which full screen scales.
     const qreal ratio = viewer.devicePixelRatio();
-    const QPoint origin = toDevice(viewer.window().mapToGlobal(QPoint(0, 0)), ratio);
+    const QPointF pictureAt =
+        QPointF(viewer.window().mapToGlobal(QPoint(0, 0))) + viewer.pictureOrigin();
+    const qreal windowRatio = viewer.window().devicePixelRatio();
+    const QPoint origin(qRound(pictureAt.x() * windowRatio), qRound(pictureAt.y() * windowRatio));
     const auto onRoot = [&](ViewerButton b) {
         return origin + toDevice(quilox::defs::viewerButton(b).rect().center(), ratio);
     };
@@ -357,7 +401,7 @@ int main(int argc, char *argv[])
     bool watchedAll = false;
     bool promptWatcher = false;
     std::thread user([&] {
-        watchedAll = watchTurns(turns, watched, promptWatcher);
+        watchedAll = watchTurns(turns, fullScreen, watched, promptWatcher);
         // Not quit(): that would close the windows, and closing a viewer leaves it.
         QMetaObject::invokeMethod(
             &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
@@ -365,11 +409,22 @@ int main(int argc, char *argv[])
     app.exec();
     user.join();
     program.runtime.setYieldObserver({});
-    if (!watchedAll || notes.releases.size() != turns.size()) {
+    const std::size_t unwatchedTurns = fullScreen ? turns.size() : 0;
+    if (!watchedAll || notes.releases.size() != turns.size() + unwatchedTurns) {
         std::fprintf(stderr, "the turns did not all show (%zu releases, %zu turns)\n",
-                     notes.releases.size(), turns.size());
+                     notes.releases.size(), turns.size() + unwatchedTurns);
         return 1;
     }
+    // The yield that ends the pass of turn t's first strip, if the whole
+    // wipe yielded before the next release.
+    const auto firstStripYield = [&](std::size_t t) -> std::optional<std::size_t> {
+        const std::size_t first = notes.releases[t] + YieldsBeforeStrips;
+        const std::size_t next =
+            t + 1 < notes.releases.size() ? notes.releases[t + 1] : yields.size();
+        if (first + StripsPerWipe > next)
+            return std::nullopt;
+        return first;
+    };
 
     std::vector<double> toFirst, toLast, wipe, pass, delivered, toFirstYield;
     std::uint64_t passAllocations = 0;
@@ -378,9 +433,10 @@ int main(int argc, char *argv[])
     for (std::size_t t = 0; t < turns.size(); ++t) {
         toFirst.push_back(ms(watched[t].firstStrip - watched[t].release));
         toLast.push_back(ms(watched[t].lastStrip - watched[t].release));
-        const std::size_t first = notes.releases[t] + YieldsBeforeStrips;
-        if (first + StripsPerWipe > yields.size())
+        const std::optional<std::size_t> firstYield = firstStripYield(t);
+        if (!firstYield)
             return 1;
+        const std::size_t first = *firstYield;
         delivered.push_back(ms(notes.releasedAt[t] - watched[t].release));
         toFirstYield.push_back(ms(yields[first].at - notes.releasedAt[t]));
         wipe.push_back(ms(yields[first + StripsPerWipe - 1].at - yields[first - 1].at));
@@ -393,6 +449,17 @@ int main(int argc, char *argv[])
             passAllocations += n;
             maxPassAllocations = std::max(maxPassAllocations, n);
         }
+    }
+    std::vector<double> unwatchedWipe, unwatchedPass;
+    for (std::size_t t = turns.size(); t < notes.releases.size(); ++t) {
+        const std::optional<std::size_t> first = firstStripYield(t);
+        if (!first) {
+            std::fprintf(stderr, "a wipe that no one watched outlasted its pause\n");
+            return 1;
+        }
+        unwatchedWipe.push_back(ms(yields[*first + StripsPerWipe - 1].at - yields[*first - 1].at));
+        for (std::size_t i = *first + 1; i < *first + StripsPerWipe; ++i)
+            unwatchedPass.push_back(ms(yields[i].at - yields[i - 1].at));
     }
 
     // One pass split: the same copy, repaint and yield, timed one by one.
@@ -428,6 +495,7 @@ int main(int argc, char *argv[])
     const double splitPasses = double(copy.size());
     std::printf("turns %zu\n", turns.size());
     std::printf("device_pixel_ratio %g\n", ratio);
+    std::printf("view_scale %g\n", viewer.viewScale());
     std::printf("realtime_watcher %s\n", promptWatcher ? "yes" : "no");
     std::printf("release_to_first_strip_ms %.3f\n", median(toFirst));
     std::printf("release_to_last_strip_ms %.3f\n", median(toLast));
@@ -435,11 +503,20 @@ int main(int argc, char *argv[])
     std::printf("delivered_to_first_pass_end_ms %.3f\n", median(toFirstYield));
     std::printf("wipe_ms %.3f\n", median(wipe));
     std::printf("pass_ms %.4f\n", median(pass));
+    if (unwatchedTurns > 0) {
+        std::printf("unwatched_wipe_ms %.3f\n", median(unwatchedWipe));
+        std::printf("unwatched_pass_ms %.4f\n", median(unwatchedPass));
+    }
     std::printf("pass_allocations_mean %.2f\n", double(passAllocations) / passes);
     std::printf("pass_allocations_max %llu\n", static_cast<unsigned long long>(maxPassAllocations));
     std::printf("first_pass_allocations_max %llu\n",
                 static_cast<unsigned long long>(firstPassAllocations));
     std::printf("strip_px %dx%d\n", quilox::PageViewer::StripWidthPx, quilox::defs::ClientHeightPx);
+    const QSize stripDevice =
+        quilox::toDevicePixels(
+            QRect(lastX, 0, quilox::PageViewer::StripWidthPx, quilox::defs::ClientHeightPx), ratio)
+            .size();
+    std::printf("strip_device_px %dx%d\n", stripDevice.width(), stripDevice.height());
     std::printf("copy_ms %.4f\n", median(copy));
     std::printf("repaint_ms %.4f\n", median(repaint));
     std::printf("yield_ms %.4f\n", median(yield));

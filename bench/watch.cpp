@@ -1,13 +1,18 @@
 // Starts a program and watches the X server's screen from outside it: prints
 // the milliseconds from just before exec until every probe pixel shows its
-// expected colour, then ends the program.
+// expected colour, then ends the program. With --key, it starts nothing: it
+// presses and releases a key through XTest, as a user's keyboard would reach
+// the focused window, and prints the milliseconds from the press until every
+// probe shows.
 //
 // Usage: quilox_bench_watch ORIGIN_X,ORIGIN_Y PROBES -- PROGRAM ARGS...
+//        quilox_bench_watch --key KEYSYM ORIGIN_X,ORIGIN_Y PROBES
 //   PROBES: comma-separated x,y,RRGGBB triples, one argument each, relative
-//   to the origin on the root window.
+//   to the origin on the root window. KEYSYM: an X keysym name, such as F11.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <csignal>
 #include <cstdio>
@@ -61,6 +66,59 @@ bool allShow(Display *display, Window root, const std::vector<Probe> &probes)
     return true;
 }
 
+bool parseProbes(char *args[], int count, int ox, int oy, std::vector<Probe> &probes)
+{
+    for (int i = 0; i < count; ++i) {
+        Probe p{};
+        if (std::sscanf(args[i], "%d,%d,%lx", &p.x, &p.y, &p.rgb) != 3)
+            return false;
+        p.x += ox;
+        p.y += oy;
+        probes.push_back(p);
+    }
+    return !probes.empty();
+}
+
+int watchKey(const char *keysym, const std::vector<Probe> &probes)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+    int event = 0;
+    int error = 0;
+    int major = 0;
+    int minor = 0;
+    const KeySym sym = XStringToKeysym(keysym);
+    const KeyCode key = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor) || key == 0) {
+        std::fprintf(stderr, "cannot press %s through XTest\n", keysym);
+        return 1;
+    }
+    const Window root = DefaultRootWindow(display);
+    if (allShow(display, root, probes)) {
+        std::fprintf(stderr, "the probes already show before the key\n");
+        return 1;
+    }
+    const double start = nowMs();
+    XTestFakeKeyEvent(display, key, True, CurrentTime);
+    XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XFlush(display);
+    const timespec pause{0, PollPauseNs};
+    while (!allShow(display, root, probes)) {
+        if (nowMs() - start > TimeoutMs) {
+            std::fprintf(stderr, "%s showed nothing in time\n", keysym);
+            return 1;
+        }
+        nanosleep(&pause, nullptr);
+    }
+    const double shown = nowMs() - start;
+    XCloseDisplay(display);
+    std::printf("%.2f\n", shown);
+    return 0;
+}
+
 void endChild(pid_t child)
 {
     kill(child, SIGTERM);
@@ -74,6 +132,15 @@ int main(int argc, char *argv[])
 {
     int ox = 0;
     int oy = 0;
+    if (argc >= 2 && std::strcmp(argv[1], "--key") == 0) {
+        std::vector<Probe> probes;
+        if (argc < 5 || std::sscanf(argv[3], "%d,%d", &ox, &oy) != 2 ||
+            !parseProbes(argv + 4, argc - 4, ox, oy, probes)) {
+            std::fprintf(stderr, "usage: %s --key KEYSYM X,Y x,y,RRGGBB...\n", argv[0]);
+            return 2;
+        }
+        return watchKey(argv[2], probes);
+    }
     int sep = 1;
     while (sep < argc && std::strcmp(argv[sep], "--") != 0)
         ++sep;
@@ -82,14 +149,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::vector<Probe> probes;
-    for (int i = 2; i < sep; ++i) {
-        Probe p{};
-        if (std::sscanf(argv[i], "%d,%d,%lx", &p.x, &p.y, &p.rgb) != 3)
-            return 2;
-        p.x += ox;
-        p.y += oy;
-        probes.push_back(p);
-    }
+    if (!parseProbes(argv + 2, sep - 2, ox, oy, probes))
+        return 2;
     Display *display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display\n");
