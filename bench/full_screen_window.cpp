@@ -15,6 +15,8 @@
 
 #include "screen_definitions.h"
 
+#include "bench/figures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -34,8 +36,10 @@
 
 namespace {
 
+using quilox::bench::Clock;
+using quilox::bench::median;
+using quilox::bench::ms;
 using quilox::defs::ClientSizePx;
-using Clock = std::chrono::steady_clock;
 
 const char *const Page = quilox::defs::sectionDef(quilox::defs::Section::Character).pages[0];
 const QColor Surround{Qt::black};
@@ -206,20 +210,6 @@ int printProbes(int argc, char *argv[])
         std::printf("%d,%d,%06x\n%d,%d,%06x\n", w / 2, origin.y() / 2, black, w / 2,
                     h - 1 - origin.y() / 2, black);
     return 0;
-}
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // Processes events until the condition holds or the time is up.

@@ -13,6 +13,8 @@
 #include "app/program.h"
 #include "screen_definitions.h"
 
+#include "bench/figures.h"
+
 #include "formkit/form_window.h"
 
 #include <QApplication>
@@ -99,8 +101,10 @@ int posix_memalign(void **out, std::size_t alignment, std::size_t size) noexcept
 
 namespace {
 
+using quilox::bench::Clock;
+using quilox::bench::median;
+using quilox::bench::ms;
 using quilox::defs::ViewerButton;
-using Clock = std::chrono::steady_clock;
 
 constexpr int StripsPerWipe = quilox::defs::ClientWidthPx / quilox::PageViewer::StripWidthPx;
 constexpr int YieldsBeforeStrips = 2; // LoadPage yields twice before the wipe
@@ -116,20 +120,6 @@ constexpr int FullScreenTimeoutMs = 10000;
 constexpr auto UnwatchedWipePause = std::chrono::milliseconds(500);
 // Between two looks at the screen: leaves the server and the program the cores.
 constexpr auto PollPause = std::chrono::microseconds(100);
-
-double ms(Clock::duration d)
-{
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 struct Probe {
     int x; // root window
