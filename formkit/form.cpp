@@ -318,7 +318,8 @@ void Form::hideWindow()
     // The window keeps the state it had without a native window, and asked
     // for the same state at the next load Qt would not ask the window
     // manager for it: a second full-screen window opened windowed.
-    window_->setWindowState(Qt::WindowNoState);
+    if (window_->windowState() != Qt::WindowNoState)
+        window_->setWindowState(Qt::WindowNoState);
 }
 
 void Form::tearDown()
