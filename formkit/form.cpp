@@ -376,7 +376,7 @@ std::vector<ButtonRef> Form::buttons() const
     for (ControlArray *array : arrays_)
         for (std::int16_t i = 0; i < array->count(); ++i) {
             const PictureControl &control = (*array)[i];
-            if (control.mousePointer() == MousePointer::Custom && !control.picture().isNull())
+            if (control.mousePointer() == MousePointer::Custom && control.hasPicture())
                 found.push_back({array, i});
         }
     std::stable_sort(found.begin(), found.end(), [](const ButtonRef &a, const ButtonRef &b) {

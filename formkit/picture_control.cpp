@@ -15,6 +15,8 @@ void PictureControl::setVisible(bool visible)
 {
     if (visible_ == visible)
         return;
+    if (visible)
+        decodeIfDropped();
     visible_ = visible;
     form_.invalidate(geometry());
 }
@@ -32,16 +34,19 @@ void PictureControl::setPicture(const QImage &picture)
 {
     invalidate();
     pictureSource_ = nullptr;
+    copiedFrom_ = nullptr;
     takePicture(picture.format() == QImage::Format_RGB32
                     ? picture
                     : picture.convertToFormat(QImage::Format_RGB32));
     invalidate();
 }
 
-void PictureControl::setPicture(const PictureControl &from)
+void PictureControl::setPicture(PictureControl &from)
 {
     invalidate();
+    from.decodeIfDropped();
     pictureSource_ = from.pictureSource_;
+    copiedFrom_ = &from;
     takePicture(from.picture_);
     invalidate();
 }
@@ -67,6 +72,7 @@ void PictureControl::unloadState()
     enabled_ = true;
     picture_ = QImage();
     pictureSource_ = nullptr;
+    copiedFrom_ = nullptr;
     surface_.clear();
     pos_ = def_.loadPosPx;
     size_ = def_.sizePx;
@@ -90,10 +96,33 @@ void PictureControl::loadState()
 
 void PictureControl::rescale()
 {
-    if (pictureSource_ && picture_.devicePixelRatio() != form_.devicePixelRatio()) {
-        takePicture(decodePicture(pictureSource_, form_.devicePixelRatio()));
-        invalidate();
+    const qreal ratio = form_.devicePixelRatio();
+    if (!pictureSource_ || picture_.isNull() || picture_.devicePixelRatio() == ratio)
+        return;
+    if (copiedFrom_ && copiedFrom_->pictureSource_ == pictureSource_) {
+        copiedFrom_->rescale();
+        copiedFrom_->decodeIfDropped();
+        if (copiedFrom_->picture_.devicePixelRatio() == ratio) {
+            takePicture(copiedFrom_->picture_);
+            invalidate();
+            return;
+        }
     }
+    copiedFrom_ = nullptr;
+    if (visible_) {
+        takePicture(decodePicture(pictureSource_, ratio));
+        invalidate();
+        return;
+    }
+    // Hidden pixels are dropped; the size stays.
+    picture_ = QImage();
+    surface_.clear();
+}
+
+void PictureControl::decodeIfDropped()
+{
+    if (pictureSource_ && picture_.isNull())
+        takePicture(decodePicture(pictureSource_, form_.devicePixelRatio()));
 }
 
 void PictureControl::invalidate()

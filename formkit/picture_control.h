@@ -48,10 +48,13 @@ public:
     // The control takes the picture's size, and its persistent image becomes
     // the picture.
     const QImage &picture() const { return picture_; }
+    // Also when a hidden control's pixels wait to be decoded at a new scale.
+    bool hasPicture() const { return pictureSource_ || !picture_.isNull(); }
     void setPicture(const QImage &picture);
-    // Assigns another control's picture: the same pixels and the embedded
-    // picture they came from, so that it is decoded afresh at another scale.
-    void setPicture(const PictureControl &from);
+    // Assigns another control's picture: the same pixels, shared, and the
+    // embedded picture they came from, so that at another scale they are
+    // shared again or decoded afresh.
+    void setPicture(PictureControl &from);
 
     const Surface &hDC() const { return surface_; }
 
@@ -69,12 +72,16 @@ public:
     void unloadState();
     // Design-time state, pictures decoded from the executable.
     void loadState();
-    // The picture decoded afresh for another device pixel ratio.
+    // The picture for another device pixel ratio: a copy shares its source's
+    // pixels again, a shown picture is decoded afresh, and a hidden one only
+    // when it shows or is copied, so a scale change decodes what shows.
     void rescale();
 
 private:
     void invalidate();
     void takePicture(QImage picture);
+    // Decodes the embedded picture if a scale change left it undecoded.
+    void decodeIfDropped();
 
     Host &form_;
     const defs::ControlDef &def_;
@@ -82,7 +89,8 @@ private:
     bool visible_ = false;
     bool enabled_ = true;
     QImage picture_;
-    const char *pictureSource_ = nullptr; // the embedded picture, if it is one
+    const char *pictureSource_ = nullptr;  // the embedded picture, if it is one
+    PictureControl *copiedFrom_ = nullptr; // the control whose pixels these are
     Surface surface_;
     QPoint pos_;
     QSize size_;

@@ -120,6 +120,7 @@ private slots:
     void buttonEdgesHitThroughTheScale_data();
     void buttonEdgesHitThroughTheScale();
     void wipeStripsTileTheScaledPicture();
+    void scaleChangeDecodesWhatShows();
     void escapeFirstLeavesFullScreen();
     void desktopsFullScreenCounts();
     void viewKeysActOncePerPress();
@@ -240,6 +241,43 @@ void TestPresentation::wipeStripsTileTheScaledPicture()
     QCOMPARE(
         differing(turned, expected.copy(QRect(picture.topLeft(), QSize(picture.width(), rows)))),
         0);
+}
+
+// F11 on a page decodes that page once, for the buffer and the page alike;
+// the hidden pages wait until they are turned to.
+void TestPresentation::scaleChangeDecodesWhatShows()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goFullScreen(viewer);
+    const PictureControl &buffer = viewer.Picture1[0];
+    const auto sharesPage = [&](std::int16_t page) {
+        const QImage &pixels = viewer.Picture3[std::int16_t(page - 1)].picture();
+        return pixels.devicePixelRatio() == fullScreenScale() &&
+               buffer.picture().constBits() == pixels.constBits();
+    };
+    QVERIFY(sharesPage(1));
+    for (const std::int16_t hidden : {2, 3, 4}) {
+        QVERIFY(viewer.Picture3[std::int16_t(hidden - 1)].picture().isNull());
+        QVERIFY(viewer.Picture3[std::int16_t(hidden - 1)].hasPicture());
+    }
+    key(viewer, Qt::Key_End);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(4));
+    QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
+    QVERIFY(sharesPage(4));
+    QVERIFY(viewer.Picture3[1].picture().isNull());
+    // Back in a window, the shown page is decoded at 100 % and shown whole.
+    key(viewer, Qt::Key_Escape);
+    QTRY_VERIFY(!viewer.isFullScreen());
+    QTRY_COMPARE(viewer.window().size(), defs::ClientSizePx);
+    QCOMPARE(buffer.picture().devicePixelRatio(), 1.0);
+    QVERIFY(buffer.picture().constBits() == viewer.Picture3[3].picture().constBits());
+    QImage shown;
+    QTRY_VERIFY((shown = onScreen(viewer)).size() == defs::ClientSizePx);
+    const QImage page = viewer.Picture3[3].picture();
+    QCOMPARE(differing(shown.copy(0, 0, defs::ClientWidthPx, 360),
+                       page.copy(0, 0, defs::ClientWidthPx, 360)),
+             0);
 }
 
 void TestPresentation::escapeFirstLeavesFullScreen()
