@@ -106,10 +106,27 @@ INI
 export XDG_RUNTIME_DIR="$x_work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket="wayland-quilox-$$"
-# One thread for Mesa's software renderer: the tests beside this one need the rest.
-LP_NUM_THREADS=1 weston --backend=x11-backend.so --socket="$socket" --config="$x_work/weston.ini" \
-    --width="$OUT_W" --height="$OUT_H" >"$x_work/weston.log" 2>&1 &
-x_pids+=($!)
+x_answers() { xdpyinfo >/dev/null 2>&1; }
+wait_until 20 x_answers || fail "X display $DISPLAY does not answer: $(cat "$x_work/xvfb.log")"
+weston_up() { [ -S "$XDG_RUNTIME_DIR/$socket" ]; }
+weston_ended() { ! kill -0 "${x_pids[-1]}" 2>/dev/null; }
+weston_up_or_ended() { weston_up || weston_ended; }
+# In about one run in ten on a loaded machine, weston's x11 backend ended at
+# once with "failed to create compositor backend" though the X display had
+# just answered: it gets a second start, and what it wrote is shown.
+for attempt in 1 2; do
+    # One thread for Mesa's software renderer: the tests beside this one need the rest.
+    LP_NUM_THREADS=1 weston --backend=x11-backend.so --socket="$socket" --config="$x_work/weston.ini" \
+        --width="$OUT_W" --height="$OUT_H" >"$x_work/weston.log" 2>&1 &
+    x_pids+=($!)
+    wait_until 30 weston_up_or_ended
+    weston_up && break
+    echo "weston did not start (attempt $attempt); X display $DISPLAY answers:" \
+        "$(x_answers && echo yes || echo no); it wrote:" >&2
+    cat "$x_work/weston.log" >&2
+    unset 'x_pids[-1]'
+done
+weston_up || fail "weston did not start on X display $DISPLAY"
 
 screen() {
     import -window root -crop "${OUT_W}x${OUT_H}+0+0" +repage "$x_work/screen.png"
