@@ -9,9 +9,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/packages.sh"
-# Full screen on X11 is the window manager's to carry out.
-full_screen_packages=(openbox)
-"$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}" "${full_screen_packages[@]}"
+"$root/scripts/deps.sh" "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 runs="${1:-5}"
 idle_seconds=10
@@ -268,9 +266,9 @@ tour_ox=$(((large_w - client_w * tour_num / tour_den) / 2))
 tour_oy=$(((large_h - client_h * tour_num / tour_den) / 2))
 # Every screen decodes its pictures at about 5 device pixels a layout pixel.
 tour_pace=2.5
-# The menu shown again came back windowed (see docs/benchmarks.md); F11
-# again, as a user would, keeps the tour full screen, and the table counts
-# how often it was needed.
+# A screen shown again once came back windowed (see docs/benchmarks.md):
+# should one do so again, F11 as a user would press it keeps the tour full
+# screen, and the table counts how often it was needed.
 f11_again=0
 full_screen_again() {
     local w
