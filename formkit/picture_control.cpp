@@ -3,6 +3,8 @@
 #include "formkit/decode_picture.h"
 #include "formkit/runtime.h"
 
+#include <utility>
+
 namespace quilox {
 
 PictureControl::PictureControl(Host &form, const defs::ControlDef &def)
@@ -99,16 +101,19 @@ void PictureControl::rescale()
     const qreal ratio = form_.devicePixelRatio();
     if (!pictureSource_ || picture_.isNull() || picture_.devicePixelRatio() == ratio)
         return;
-    if (copiedFrom_ && copiedFrom_->pictureSource_ == pictureSource_) {
-        copiedFrom_->rescale();
-        copiedFrom_->decodeIfDropped();
-        if (copiedFrom_->picture_.devicePixelRatio() == ratio) {
-            takePicture(copiedFrom_->picture_);
+    // Unlinked while the source comes to the new scale, so that two
+    // controls that copied each other do not go round for ever.
+    PictureControl *source = std::exchange(copiedFrom_, nullptr);
+    if (source && source->pictureSource_ == pictureSource_) {
+        source->rescale();
+        source->decodeIfDropped();
+        if (source->picture_.devicePixelRatio() == ratio) {
+            copiedFrom_ = source;
+            takePicture(source->picture_);
             invalidate();
             return;
         }
     }
-    copiedFrom_ = nullptr;
     if (visible_) {
         takePicture(decodePicture(pictureSource_, ratio));
         invalidate();

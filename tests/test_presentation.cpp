@@ -278,6 +278,10 @@ void TestPresentation::scaleChangeDecodesWhatShows()
     QCOMPARE(differing(shown.copy(0, 0, defs::ClientWidthPx, 360),
                        page.copy(0, 0, defs::ClientWidthPx, 360)),
              0);
+    // Two controls that copied each other come to a new scale as well.
+    viewer.Picture3[3].setPicture(viewer.Picture1[0]);
+    goFullScreen(viewer);
+    QVERIFY(sharesPage(4));
 }
 
 void TestPresentation::escapeFirstLeavesFullScreen()
