@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -35,6 +37,8 @@ constexpr int DefaultCycles = 1000;
 constexpr int TurnsPerVisit = 10;
 constexpr int WarmUpCycles = 100;
 constexpr long MaxGrowthKiB = 1024;
+// glibc's default mmap threshold; see main.
+constexpr int MmapThresholdBytes = 128 * 1024;
 
 // Peak and current resident set, in KiB, from /proc/self/status.
 struct Memory {
@@ -96,6 +100,12 @@ bool visit(Program &p, int n)
 
 int main(int argc, char **argv)
 {
+    // Pinned, so that every picture (about 1 MiB each) is mapped on its own
+    // and given back when freed. Left to itself, glibc raises the threshold
+    // as the first pictures are freed, and the later ones come from the heap,
+    // whose layout at the busiest moment then moved the peak by up to 1.1 MiB
+    // from run to run, with no growth over 6000 hand-overs.
+    mallopt(M_MMAP_THRESHOLD, MmapThresholdBytes);
     QApplication app(argc, argv);
     const int total = cycles();
     Program p;
