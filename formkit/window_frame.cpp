@@ -112,12 +112,14 @@ void WindowFrame::fitClientArea(QSize client)
 {
     if (!window_.isVisible())
         window_.setWindowState(window_.windowState() & ~SizedByTheDesktop);
+    // Taken down first: the window hears of the move below at once, and a
+    // move with a frame new to the last fit makes that fit again.
+    fitClient_ = client;
+    fitFrame_ = frame();
     const FrameFit fit =
         quilox::fitClientArea(outerSize(), clientSize(), client, runtime_.screenSizePx());
     setOuterSize(fit.outer);
     move(fit.topLeft);
-    fitClient_ = client;
-    fitFrame_ = frame();
 }
 
 void WindowFrame::enterFullScreen()

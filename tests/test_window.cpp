@@ -4,9 +4,11 @@
 // QT_SCALE_FACTOR 1.25 to 2.
 
 #include "app/program.h"
+#include "formkit/window_frame.h"
 #include "test_support.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -67,6 +69,23 @@ QMessageBox *openQuestion()
     return qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
 }
 
+// Tells a window's frame of each move as it comes, as a form's window does.
+class MovesToFrame final : public QObject {
+public:
+    explicit MovesToFrame(WindowFrame &frame) : frame_(frame) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            frame_.frameKnown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    WindowFrame &frame_;
+};
+
 } // namespace
 
 class TestWindow : public QObject {
@@ -79,6 +98,7 @@ private slots:
     void largerViewerTurnsItsPagesInPlace();
     void blockedWindowShowsTheArrow_data();
     void blockedWindowShowsTheArrow();
+    void fitWithANewFrameKeepsItsSize();
 };
 
 void TestWindow::initTestCase()
@@ -257,4 +277,26 @@ void TestWindow::blockedWindowShowsTheArrow()
 }
 
 QTEST_MAIN(TestWindow)
+// A window fitted before the desktop framed it, and not moved since: the next
+// fit (a zoom step) moves it, the move tells of a frame new to the last fit,
+// and the fit made again for that frame is the new one, not the last.
+void TestWindow::fitWithANewFrameKeepsItsSize()
+{
+    Runtime runtime;
+    QWidget window;
+    WindowFrame frame(window, runtime);
+    frame.fitClientArea(defs::ClientSizePx);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY2(!frameAround(window.frameGeometry(), window.geometry()).isNull(),
+             "the platform draws no frame");
+    MovesToFrame moves(frame);
+    window.installEventFilter(&moves);
+    const QSize zoomed(defs::ClientWidthPx * 3 / 2, defs::ClientHeightPx * 3 / 2);
+    frame.fitClientArea(zoomed);
+    QCOMPARE(window.size(), zoomed);
+    QTRY_COMPARE(window.windowHandle()->geometry().size(), zoomed);
+    QCOMPARE(window.size(), zoomed);
+}
+
 #include "test_window.moc"

@@ -137,6 +137,13 @@ menu=$(next_window "$viewer" "Escape on the page did not go to the menu")
 wait_until 5 client_size_is "$menu" 600 420 || fail "the menu opened at $(client_geometry "$menu")"
 ok "Escape again goes to the menu, at 600 × 420"
 wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
+# A zoom step right after the hand-over, before anything else has moved the
+# window the window manager just framed.
+type_key ctrl+plus
+wait_until 5 client_size_is "$menu" "$ZOOMED_W" "$ZOOMED_H" ||
+    fail "Ctrl+plus on the menu shown again: its client area is $(client_geometry "$menu")"
+wait_until 5 frame_centred "$menu" || fail "zoomed again, the menu is not centred: $(frame_geometry "$menu")"
+ok "Ctrl+plus on the menu shown again: centred ${ZOOMED_W} × ${ZOOMED_H}"
 
 type_key Escape
 answer_question "$pid" yes "$shots/fullscreen_question.png" "$menu"
