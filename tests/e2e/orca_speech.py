@@ -29,6 +29,8 @@ PAGE_NAME = "キャラクター紹介\u3000{}／4ページ"
 MENU_NAME = "メニュー"
 CAPTION = "今月のＱＵＩＬＯＸ１"
 QUESTION = "終了しますか？"
+KEY_LIST = "キー一覧"
+FIRST_KEY_ROW = ("F11", "全画面表示にする／戻す")
 
 RECORD_START = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s?\{.*\}\s*$", re.S)
@@ -256,6 +258,19 @@ class Check:
         self.ok("the turn spoke page %d once, and nothing of another page: %s"
                 % (page, quoted(during)))
 
+    def expect_key_list(self, since):
+        """F1 opens the key list: Orca says its title, then the first row, its
+        keys and what they do; Escape closes it, and Orca says the menu again,
+        whose window has the keyboard again by then. The index after."""
+        self.key("F1")
+        at = self.said("「%s」" % KEY_LIST, since, lambda s: KEY_LIST in s)
+        keys, meaning = FIRST_KEY_ROW
+        key = self.said("the first row's key %s" % keys, at + 1, lambda s: s.startswith(keys))
+        row = self.said("what %s does" % keys, key, lambda s: meaning in s)
+        self.ok("F1: Orca said %s" % quoted(self.log.speech()[at:row + 1]))
+        self.key("Escape")
+        return self.expect_menu(row + 1)
+
     def run(self):
         self.start_orca()
         mark = len(self.log.speech())
@@ -264,6 +279,7 @@ class Check:
         subprocess.run(["xdotool", "mousemove", "--window", splash, *CLIENT_CENTRE, "click", "1"],
                        check=True)
         mark = self.expect_menu(mark)
+        mark = self.expect_key_list(mark)
         mark = self.expect_button("Tab", "キャラクター紹介", mark)
 
         # Opening the section: the window, then page 1, which keeps the focus.
