@@ -276,7 +276,6 @@ void TestWindow::blockedWindowShowsTheArrow()
     QTRY_COMPARE(menu.window().cursor().shape(), shapeAfter);
 }
 
-QTEST_MAIN(TestWindow)
 // A window fitted before the desktop framed it, and not moved since: the next
 // fit (a zoom step) moves it, the move tells of a frame new to the last fit,
 // and the fit made again for that frame is the new one, not the last.
@@ -299,4 +298,5 @@ void TestWindow::fitWithANewFrameKeepsItsSize()
     QCOMPARE(window.size(), zoomed);
 }
 
+QTEST_MAIN(TestWindow)
 #include "test_window.moc"
