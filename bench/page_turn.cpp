@@ -282,7 +282,7 @@ private:
 // window the screen and the window has painted at that size.
 bool goFullScreen(quilox::Form &form)
 {
-    form.setFullScreen(true);
+    form.view().setFullScreen(true);
     const QWidget &window = form.window();
     const bool sized = QTest::qWaitFor(
         [&] { return window.screen() && window.size() == window.screen()->geometry().size(); },
@@ -485,7 +485,7 @@ int main(int argc, char *argv[])
     const double splitPasses = double(copy.size());
     std::printf("turns %zu\n", turns.size());
     std::printf("device_pixel_ratio %g\n", ratio);
-    std::printf("view_scale %g\n", viewer.viewScale());
+    std::printf("view_scale %g\n", viewer.view().scale());
     std::printf("realtime_watcher %s\n", promptWatcher ? "yes" : "no");
     std::printf("release_to_first_strip_ms %.3f\n", median(toFirst));
     std::printf("release_to_last_strip_ms %.3f\n", median(toLast));

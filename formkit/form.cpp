@@ -16,11 +16,11 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
     : runtime_(runtime), def_(def),
       window_(std::make_unique<FormWindow>(*this, static_cast<FormWindow::Host &>(*this),
                                            def.minimizeBox)),
-      canvas_(*this, def), frame_(*window_, runtime)
+      canvas_(*this, def), view_(*window_, runtime, *this)
 {
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
-    frame_.setClientSize(defs::ClientSizePx);
+    view_.frame().setClientSize(defs::ClientSizePx);
     runtime_.registerForm(*this);
 }
 
@@ -97,107 +97,19 @@ QString Form::caption() const
     return window_->windowTitle();
 }
 
-namespace {
-
-QSize zoomed(QSize layout, qreal zoom)
-{
-    return {qRound(layout.width() * zoom), qRound(layout.height() * zoom)};
-}
-
-} // namespace
-
-void Form::FitClientArea()
-{
-    if (runtime_.presentation().fullScreen())
-        frame_.enterFullScreen();
-    else
-        frame_.fitClientArea(zoomed(defs::ClientSizePx, runtime_.presentation().zoom()));
-}
-
-qreal Form::viewScale() const
-{
-    if (!isFullScreen())
-        return runtime_.presentation().zoom();
-    // Full screen is the screen's size, which the window may take only later.
-    const QScreen *screen = window_->screen();
-    return Presentation::fitScale(QSizeF(defs::ClientSizePx),
-                                  QSizeF(screen ? screen->geometry().size() : window_->size()));
-}
-
-void Form::setFullScreen(bool fullScreen)
-{
-    runtime_.presentation().setFullScreen(fullScreen);
-    if (fullScreen == isFullScreen())
-        return;
-    if (fullScreen)
-        frame_.enterFullScreen();
-    else
-        frame_.leaveFullScreen(zoomed(defs::ClientSizePx, runtime_.presentation().zoom()));
-    followScreenScale();
-    mouse_.pointerActive();
-}
-
-void Form::windowStateChanged()
-{
-    if (!loaded_ || !window_->isVisible())
-        return;
-    // The desktop's own full-screen request (its key, or the compositor's)
-    // counts as F11 does, for this window and the next.
-    Presentation &view = runtime_.presentation();
-    if (isFullScreen() != view.fullScreen()) {
-        view.setFullScreen(isFullScreen());
-        if (isFullScreen())
-            frame_.enterFullScreen();
-        else
-            frame_.fitClientArea(zoomed(defs::ClientSizePx, view.zoom()));
-    }
-    followScreenScale();
-    mouse_.pointerActive();
-}
-
 void Form::windowResized()
 {
-    followScreenScale();
+    view_.windowResized();
     mouse_.windowResized();
-}
-
-void Form::zoomChanged()
-{
-    frame_.fitClientArea(zoomed(defs::ClientSizePx, runtime_.presentation().zoom()));
-    followScreenScale();
 }
 
 bool Form::runViewAction(std::int16_t action)
 {
-    Presentation &view = runtime_.presentation();
-    const QSize available = runtime_.availableSizePx();
-    switch (static_cast<ViewAction>(action)) {
-    case ViewAction::ToggleFullScreen:
-        setFullScreen(!view.fullScreen());
-        return true;
-    case ViewAction::LeaveFullScreen:
-        if (!view.fullScreen())
-            return false;
-        setFullScreen(false);
-        return true;
-    // Zoom is a window's; in full screen its keys do nothing.
-    case ViewAction::ZoomIn:
-        if (!view.fullScreen() && view.zoomIn(defs::ClientSizePx, frame_.frameSize(), available))
-            zoomChanged();
-        return true;
-    case ViewAction::ZoomOut:
-        if (!view.fullScreen() && view.zoomOut())
-            zoomChanged();
-        return true;
-    case ViewAction::ZoomReset:
-        if (!view.fullScreen() && view.resetZoom())
-            zoomChanged();
-        return true;
-    case ViewAction::ShowKeys:
-        showKeyList();
-        return true;
-    }
-    return false;
+    const auto viewAction = static_cast<ViewAction>(action);
+    if (viewAction != ViewAction::ShowKeys)
+        return view_.act(viewAction);
+    showKeyList();
+    return true;
 }
 
 std::vector<KeyListRow> Form::keyListRows()
@@ -264,9 +176,9 @@ void Form::load()
     loaded_ = true;
     loading_ = true;
     ++generation_;
-    // Full screen before the pictures are made, so they are made once.
-    if (runtime_.presentation().fullScreen())
-        frame_.enterFullScreen();
+    // The screen and full screen before the pictures are made, so they are
+    // made once.
+    view_.load();
     canvas_.load();
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
@@ -288,8 +200,7 @@ void Form::finishUnload()
         timer->stop();
     mouse_.releaseCapture();
     releaseQtGrab();
-    const bool keepUp = runtime_.presentation().fullScreen() && isFullScreen() &&
-                        window_->isVisible() && !runtime_.ended() &&
+    const bool keepUp = view_.isFullScreen() && window_->isVisible() && !runtime_.ended() &&
                         !runtime_.anotherFormShows(*this);
     if (keepUp)
         runtime_.keepUntilNextShown(*this);
@@ -352,7 +263,8 @@ void Form::updateWindow(const QRect &rect)
 
 void Form::paint(QPainter &painter, const QRect &rect)
 {
-    followScreenScale();
+    // Qt does not tell of every change of a window's scale.
+    view_.follow();
     canvas_.paintAround(painter, rect);
     const QRect area = canvas_.toPicture(rect);
     painter.translate(canvas_.origin());
@@ -396,22 +308,16 @@ void Form::releaseQtGrab()
         window_->releaseMouse();
 }
 
-void Form::followScreenScale()
+void Form::viewScaleChanged()
 {
-    if (!loaded_ || !canvas_.followScreenScale())
-        return;
-    for (ControlArray *array : arrays_)
-        for (PictureControl &control : *array)
-            control.rescale();
-    if (def_.autoRedraw)
-        surfaceRescaled();
+    if (canvas_.rescale()) {
+        for (ControlArray *array : arrays_)
+            for (PictureControl &control : *array)
+                control.rescale();
+        if (def_.autoRedraw)
+            surfaceRescaled();
+    }
     window_->update();
-}
-
-void Form::frameKnown()
-{
-    if (loaded_)
-        frame_.frameKnown();
 }
 
 void Form::setPictureText(const QString &name, const QString &description)

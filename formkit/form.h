@@ -3,8 +3,8 @@
 // A form: one top-level window with its controls and handlers, loaded when
 // shown and unloaded when left, one instance for the whole run. Its parts
 // have a class each: what the window shows (FormCanvas), the mouse
-// (MouseInput), the keys (Keyboard), the focus (FocusChain), and the frame
-// and place (WindowFrame). Each part reaches the form through its own Host
+// (MouseInput), the keys (Keyboard), the focus (FocusChain), and the screen,
+// place, full screen, zoom and scale (FormView). Each part reaches the form through its own Host
 // interface, which the form implements: the screens build control arrays
 // and timers on a form, so those doors are public bases; the others the
 // form hands to its own parts, so they are private.
@@ -14,6 +14,7 @@
 #include "formkit/control_array.h"
 #include "formkit/focus_chain.h"
 #include "formkit/form_canvas.h"
+#include "formkit/form_view.h"
 #include "formkit/form_window.h"
 #include "formkit/key_binding.h"
 #include "formkit/key_list_window.h"
@@ -22,7 +23,6 @@
 #include "formkit/mouse_input.h"
 #include "formkit/runtime.h"
 #include "formkit/timer.h"
-#include "formkit/window_frame.h"
 
 #include <QPointF>
 
@@ -43,6 +43,7 @@ class Form : public ControlArray::Host,
              private MouseInput::Host,
              private Keyboard::Host,
              private FocusChain::Host,
+             private FormView::Host,
              private Runtime::Member {
 public:
     Form(Runtime &runtime, const defs::ScreenDef &def);
@@ -75,22 +76,18 @@ public:
     QString caption() const;
 
     // Geometry in pixels: the outer size includes the frame.
-    QSize outerSize() const { return frame_.outerSize(); }
-    QSize clientSize() const { return frame_.clientSize(); }
-    void setOuterSize(QSize outer) { frame_.setOuterSize(outer); }
-    void Move(QPointF topLeft) { frame_.move(topLeft); }
-    QPoint position() const { return frame_.position(); }
+    QSize outerSize() const { return view_.frame().outerSize(); }
+    QSize clientSize() const { return view_.frame().clientSize(); }
+    void setOuterSize(QSize outer) { view_.frame().setOuterSize(outer); }
+    void Move(QPointF topLeft) { view_.frame().move(topLeft); }
+    QPoint position() const { return view_.frame().position(); }
     // Gives the window a 600 × 420 client area (times the zoom) and centres
-    // it on the screen; in full screen, the window takes the screen.
-    void FitClientArea();
+    // it on its screen; in full screen, the window takes the screen.
+    void FitClientArea() { view_.fit(); }
 
-    // Full screen, as every window of the program is: the layout scaled to
-    // the largest size that fits the screen, centred on black.
-    bool isFullScreen() const { return frame_.isFullScreen(); }
-    void setFullScreen(bool fullScreen);
-    // Window pixels per layout pixel: the zoom in a window, the fit to the
-    // screen in full screen.
-    qreal viewScale() const override;
+    // The screen, full screen, zoom and scale of the window.
+    FormView &view() { return view_; }
+    const FormView &view() const { return view_; }
 
     void setMousePointer(MousePointer pointer);
     MousePointer mousePointer() const override { return pointer_; }
@@ -214,8 +211,6 @@ private:
     void tearDown() override;
     bool showsWindow() const override { return loaded_ && window_->isVisible(); }
     void hideWindow() override;
-    // Follows the window's screen: pictures and surface for its scale.
-    void followScreenScale();
     void releaseQtGrab();
 
     // The controls' and timers' doors.
@@ -238,17 +233,19 @@ private:
     void windowActivated() override { runtime_.blockedWindowActivated(); }
     void windowBlocked(bool blocked) override { mouse_.setBlocked(blocked); }
     void windowResized() override;
-    void windowStateChanged() override;
-    void screenChanged() override { followScreenScale(); }
-    void frameKnown() override;
+    void windowStateChanged() override { view_.windowStateChanged(); }
+    void screenChanged() override { view_.screenChanged(); }
+    void frameKnown() override { view_.frameKnown(); }
     void closeRequested() override;
 
     // The canvas's and the mouse's door, and what the mouse and the keys
     // both become on a button.
     QWidget &widget() const override;
-    bool fillsScreen() const override { return isFullScreen(); }
+    qreal viewScale() const override { return view_.scale(); }
+    qreal windowRatio() const override { return view_.windowRatio(); }
+    bool fillsScreen() const override { return view_.isFullScreen(); }
     QPointF toPicture(QPointF windowPos) const override { return canvas_.toPicture(windowPos); }
-    bool hidesIdlePointer() const override { return isFullScreen(); }
+    bool hidesIdlePointer() const override { return view_.isFullScreen(); }
     void buttonDown(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                     float Y) override;
     void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
@@ -267,10 +264,13 @@ private:
     std::optional<ButtonRef> keyButton(std::int16_t index) override;
     void runKeyAction(std::int16_t action) override;
     bool runViewAction(std::int16_t action) override;
-    void zoomChanged();
     void showKeyList();
     bool mouseHeld() const override { return mouse_.held(); }
     void focusMoved() override;
+
+    // The view's door.
+    void viewScaleChanged() override;
+    void viewStateChanged() override { mouse_.pointerActive(); }
 
     Runtime &runtime_;
     const defs::ScreenDef &def_;
@@ -281,7 +281,7 @@ private:
     MouseInput mouse_{*this};
     FocusChain focus_{*this};
     Keyboard keyboard_{*this, focus_};
-    WindowFrame frame_;
+    FormView view_;
     std::unique_ptr<KeyListWindow> keyList_;
     bool loaded_ = false;
     bool loading_ = false;

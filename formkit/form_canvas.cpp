@@ -21,21 +21,9 @@ const QColor FullScreenColour{Qt::black};
 FormCanvas::FormCanvas(Host &form, const defs::ScreenDef &def) : form_(form), def_(def)
 {}
 
-bool FormCanvas::takeScale()
-{
-    const qreal windowRatio = form_.widget().devicePixelRatio();
-    const qreal scale = form_.viewScale();
-    if (windowRatio == windowRatio_ && scale == scale_)
-        return false;
-    windowRatio_ = windowRatio;
-    scale_ = scale;
-    devicePixelRatio_ = windowRatio * scale;
-    return true;
-}
-
 void FormCanvas::load()
 {
-    takeScale();
+    devicePixelRatio_ = form_.windowRatio() * form_.viewScale();
     if (def_.background)
         background_ = decodePicture(def_.background, devicePixelRatio_);
     if (def_.autoRedraw)
@@ -51,11 +39,12 @@ void FormCanvas::unload()
     pendingRegion_ = QRegion();
 }
 
-bool FormCanvas::followScreenScale()
+bool FormCanvas::rescale()
 {
-    const qreal before = devicePixelRatio_;
-    if (!takeScale() || devicePixelRatio_ == before)
+    const qreal ratio = form_.windowRatio() * form_.viewScale();
+    if (ratio == devicePixelRatio_)
         return false;
+    devicePixelRatio_ = ratio;
     if (def_.background)
         background_ = decodePicture(def_.background, devicePixelRatio_);
     if (def_.autoRedraw)
@@ -92,31 +81,33 @@ void FormCanvas::repaintPending(QWidget &window)
 QPoint FormCanvas::originDevicePx() const
 {
     const QSize window = form_.widget().size();
-    if (window == defs::ClientSizePx && scale_ == 1)
+    if (window == defs::ClientSizePx && form_.viewScale() == 1)
         return {};
-    const QSize spare = toDevicePixels(window, windowRatio_) -
+    const QSize spare = toDevicePixels(window, form_.windowRatio()) -
                         toDevicePixels(defs::ClientSizePx, devicePixelRatio_);
     return {spare.width() / 2, spare.height() / 2};
 }
 
 QPointF FormCanvas::origin() const
 {
-    return QPointF(originDevicePx()) / windowRatio_;
+    return QPointF(originDevicePx()) / form_.windowRatio();
 }
 
 QRectF FormCanvas::target(const QRect &rect) const
 {
     const QRect device = toDevicePixels(rect, devicePixelRatio_);
-    return {QPointF(device.topLeft()) / windowRatio_, QSizeF(device.size()) / windowRatio_};
+    return {QPointF(device.topLeft()) / form_.windowRatio(),
+            QSizeF(device.size()) / form_.windowRatio()};
 }
 
 QRect FormCanvas::toWindow(const QRect &rect) const
 {
     const QPoint origin = originDevicePx();
-    if (origin.isNull() && scale_ == 1)
+    if (origin.isNull() && form_.viewScale() == 1)
         return rect;
     const QRect device = toDevicePixels(rect, devicePixelRatio_).translated(origin);
-    return QRectF(QPointF(device.topLeft()) / windowRatio_, QSizeF(device.size()) / windowRatio_)
+    return QRectF(QPointF(device.topLeft()) / form_.windowRatio(),
+                  QSizeF(device.size()) / form_.windowRatio())
         .toAlignedRect();
 }
 
@@ -124,7 +115,7 @@ QRegion FormCanvas::toWindow(const QRegion &region) const
 {
     const QPointF origin = this->origin();
     const QPoint whole = origin.toPoint();
-    if (scale_ == 1 && QPointF(whole) == origin)
+    if (form_.viewScale() == 1 && QPointF(whole) == origin)
         return region.translated(whole);
     QRegion window;
     for (const QRect &rect : region)
@@ -136,10 +127,10 @@ QRect FormCanvas::toPicture(const QRect &windowRect) const
 {
     const QRect picture(QPoint(0, 0), defs::ClientSizePx);
     const QPoint origin = originDevicePx();
-    if (origin.isNull() && scale_ == 1)
+    if (origin.isNull() && form_.viewScale() == 1)
         return windowRect & picture;
-    const QRectF device(QPointF(windowRect.topLeft()) * windowRatio_ - QPointF(origin),
-                        QSizeF(windowRect.size()) * windowRatio_);
+    const QRectF device(QPointF(windowRect.topLeft()) * form_.windowRatio() - QPointF(origin),
+                        QSizeF(windowRect.size()) * form_.windowRatio());
     return QRectF(device.topLeft() / devicePixelRatio_, device.size() / devicePixelRatio_)
                .toAlignedRect() &
            picture;
@@ -147,11 +138,11 @@ QRect FormCanvas::toPicture(const QRect &windowRect) const
 
 QPointF FormCanvas::toPicture(QPointF windowPos) const
 {
-    if (scale_ == 1)
+    if (form_.viewScale() == 1)
         return windowPos - origin();
     // Layout pixel n covers the device pixels from round(n × ratio) up to
     // round((n + 1) × ratio): the n with round(n × ratio) <= device < ...
-    const QPointF device = windowPos * windowRatio_ - QPointF(originDevicePx());
+    const QPointF device = windowPos * form_.windowRatio() - QPointF(originDevicePx());
     const auto layout = [this](qreal d) {
         return std::ceil((std::floor(d) + 0.5) / devicePixelRatio_) - 1;
     };
@@ -161,7 +152,7 @@ QPointF FormCanvas::toPicture(QPointF windowPos) const
 void FormCanvas::paintAround(QPainter &painter, const QRect &windowRect) const
 {
     const QRectF picture(origin(), QSizeF(toDevicePixels(defs::ClientSizePx, devicePixelRatio_)) /
-                                       windowRatio_);
+                                       form_.windowRatio());
     if (picture.contains(QRectF(windowRect)))
         return;
     // The window pixels the picture covers whole; those it only touches are
@@ -180,7 +171,7 @@ void FormCanvas::drawDevicePixels(QPainter &painter, const QRect &rect, const QP
                                   const QImage &image) const
 {
     const qreal ratio = image.devicePixelRatio();
-    if (ratio == 1 && windowRatio_ == 1) {
+    if (ratio == 1 && form_.windowRatio() == 1) {
         painter.drawImage(rect.topLeft(), image, rect.translated(-imageOrigin));
         return;
     }
@@ -189,8 +180,8 @@ void FormCanvas::drawDevicePixels(QPainter &painter, const QRect &rect, const QP
     const QRect source = device.translated(-origin) & image.rect();
     if (source.isEmpty())
         return;
-    painter.drawImage(QRectF(QPointF(source.translated(origin).topLeft()) / windowRatio_,
-                             QSizeF(source.size()) / windowRatio_),
+    painter.drawImage(QRectF(QPointF(source.translated(origin).topLeft()) / form_.windowRatio(),
+                             QSizeF(source.size()) / form_.windowRatio()),
                       image, source);
 }
 

@@ -24,8 +24,9 @@ class ControlArray;
 
 class FormCanvas {
 public:
-    // What the canvas asks of its form: the window it shows in, and the
-    // controls it draws over the picture while the form is loaded.
+    // What the canvas asks of its form: the window it shows in, the view's
+    // scale, and the controls it draws over the picture while the form is
+    // loaded.
     class Host {
     public:
         virtual QWidget &widget() const = 0;
@@ -33,6 +34,8 @@ public:
         // Window pixels per pixel of the layout: the zoom, or the fit of the
         // layout to the screen in full screen.
         virtual qreal viewScale() const = 0;
+        // Device pixels per logical pixel of the window's screen.
+        virtual qreal windowRatio() const = 0;
         // Full screen: the picture lies on black.
         virtual bool fillsScreen() const = 0;
         virtual const std::vector<ControlArray *> &controlArrays() const = 0;
@@ -44,10 +47,10 @@ public:
     FormCanvas(Host &form, const defs::ScreenDef &def);
 
     // Device pixels per logical pixel of the pictures and the surface: the
-    // window's device pixel ratio times the view's scale.
+    // window's device pixel ratio times the view's scale, when they were made.
     qreal devicePixelRatio() const { return devicePixelRatio_; }
     // Window pixels per layout pixel.
-    qreal scale() const { return scale_; }
+    qreal scale() const { return form_.viewScale(); }
     Surface &surface() { return surface_; }
     const Surface &surface() const { return surface_; }
 
@@ -56,10 +59,10 @@ public:
     void load();
     // The pictures go.
     void unload();
-    // The window's screen changed scale, or the view its scale: the
-    // background and a blank surface at the new scale. Returns whether the
-    // scale changed.
-    bool followScreenScale();
+    // The view's scale changed: the background and a blank surface at the
+    // new scale, if the device pixels per layout pixel changed. Returns
+    // whether they did.
+    bool rescale();
 
     // Where the picture's top-left corner lies in the window, in logical
     // pixels: in a window larger than the picture (full screen, or one the
@@ -90,8 +93,6 @@ public:
     void paintAround(QPainter &painter, const QRect &windowRect) const;
 
 private:
-    // Takes the window's ratio and the view's scale; whether they changed.
-    bool takeScale();
     QPoint originDevicePx() const;
     // Where a logical rectangle of the picture is drawn, in the window's
     // logical pixels relative to the picture's origin.
@@ -102,8 +103,6 @@ private:
 
     Host &form_;
     const defs::ScreenDef &def_;
-    qreal windowRatio_ = 1;
-    qreal scale_ = 1;
     qreal devicePixelRatio_ = 1;
     QImage background_;
     Surface surface_;

@@ -5,16 +5,31 @@
 
 namespace quilox {
 
+namespace {
+
+bool fits(QSize layout, qreal zoom, QSize frame, QSize available)
+{
+    const QSizeF framed = QSizeF(layout) * zoom + QSizeF(frame);
+    return framed.width() <= available.width() && framed.height() <= available.height();
+}
+
+} // namespace
+
 bool Presentation::zoomIn(QSize layout, QSize frame, QSize available)
 {
-    if (step_ + 1 >= ZoomStepsPercent.size())
-        return false;
-    const qreal next = ZoomStepsPercent[step_ + 1] / 100.0;
-    const QSizeF framed = QSizeF(layout) * next + QSizeF(frame);
-    if (framed.width() > available.width() || framed.height() > available.height())
+    if (step_ + 1 >= ZoomStepsPercent.size() ||
+        !fits(layout, ZoomStepsPercent[step_ + 1] / 100.0, frame, available))
         return false;
     ++step_;
     return true;
+}
+
+bool Presentation::fitZoom(QSize layout, QSize frame, QSize available)
+{
+    const std::size_t before = step_;
+    while (step_ > 0 && !fits(layout, zoom(), frame, available))
+        --step_;
+    return step_ != before;
 }
 
 bool Presentation::zoomOut()

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -112,18 +111,6 @@ void Runtime::setScreenMousePointer(MousePointer pointer)
     else if (!wantBusy && overrideCursorSet_)
         QGuiApplication::restoreOverrideCursor();
     overrideCursorSet_ = wantBusy;
-}
-
-QSize Runtime::screenSizePx() const
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
-}
-
-QSize Runtime::availableSizePx() const
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().size() : QSize();
 }
 
 void Runtime::runLoopUntil(const std::function<bool()> &done)

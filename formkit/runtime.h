@@ -75,9 +75,6 @@ public:
     void setScreenMousePointer(MousePointer pointer);
     MousePointer screenMousePointer() const { return screenPointer_; }
 
-    QSize screenSizePx() const;
-    // The screen's area that windows may take: without its panels and docks.
-    QSize availableSizePx() const;
     // The frame around a window's client area, side by side, as learnt from
     // the windows shown so far.
     QMargins frameMarginsPx() const { return frameMargins_; }

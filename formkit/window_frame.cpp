@@ -24,12 +24,12 @@ WindowSizing sizingOf(QStringView platformName)
 
 } // namespace
 
-FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, QSize screen)
+FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, const QRect &screen)
 {
     const QSize newOuter(outer.width() - client.width() + wantedClient.width(),
                          outer.height() - client.height() + wantedClient.height());
-    return {newOuter, QPointF((screen.width() - newOuter.width()) / 2.0,
-                              (screen.height() - newOuter.height()) / 2.0)};
+    return {newOuter, QPointF(screen.x() + (screen.width() - newOuter.width()) / 2.0,
+                              screen.y() + (screen.height() - newOuter.height()) / 2.0)};
 }
 
 QMargins frameAround(const QRect &frameGeometry, const QRect &clientGeometry)
@@ -108,16 +108,16 @@ QPoint WindowFrame::position() const
     return window_.pos();
 }
 
-void WindowFrame::fitClientArea(QSize client)
+void WindowFrame::fitClientArea(QSize client, const QRect &screen)
 {
     if (!window_.isVisible())
         window_.setWindowState(window_.windowState() & ~SizedByTheDesktop);
     // Taken down first: the window hears of the move below at once, and a
     // move with a frame new to the last fit makes that fit again.
     fitClient_ = client;
+    fitScreen_ = screen;
     fitFrame_ = frame();
-    const FrameFit fit =
-        quilox::fitClientArea(outerSize(), clientSize(), client, runtime_.screenSizePx());
+    const FrameFit fit = quilox::fitClientArea(outerSize(), clientSize(), client, screen);
     setOuterSize(fit.outer);
     move(fit.topLeft);
 }
@@ -130,10 +130,10 @@ void WindowFrame::enterFullScreen()
     window_.setWindowState((window_.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
 }
 
-void WindowFrame::leaveFullScreen(QSize client)
+void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 {
     window_.setWindowState(window_.windowState() & ~Qt::WindowFullScreen);
-    fitClientArea(client);
+    fitClientArea(client, screen);
 }
 
 bool WindowFrame::isFullScreen() const
@@ -154,7 +154,7 @@ void WindowFrame::frameKnown()
     runtime_.learnFrameMargins(frame);
     // Maximised, the window is where the desktop put it, frame and all.
     if (fitClient_ && !(window_.windowState() & SizedByTheDesktop))
-        fitClientArea(*fitClient_);
+        fitClientArea(*fitClient_, fitScreen_);
 }
 
 } // namespace quilox

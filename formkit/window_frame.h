@@ -21,9 +21,11 @@ struct FrameFit {
     QPointF topLeft; // where the frame's top-left corner goes
 };
 
-// Outer size = frame + wanted client; position = (screen − outer) / 2, kept
-// as it is even when negative (a screen smaller than the window).
-FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, QSize screen);
+// Outer size = frame + wanted client; position = the screen's top-left
+// corner + (screen − outer) / 2, kept as it is even when it reaches past the
+// screen (a screen smaller than the window). On a desktop of several
+// monitors the screen is the window's own monitor, placed on the desktop.
+FrameFit fitClientArea(QSize outer, QSize client, QSize wantedClient, const QRect &screen);
 
 // The frame around a client area, side by side, from the window's frame
 // geometry and its client geometry: none while it is unknown. A native window
@@ -54,12 +56,14 @@ public:
     void move(QPointF topLeft);
     QPoint position() const;
     // Gives the window a client area of the given size and centres it on
-    // the screen. A window left maximised or minimised opens normal again.
-    void fitClientArea(QSize client);
+    // the screen (its geometry on the desktop). A window left maximised or
+    // minimised opens normal again.
+    void fitClientArea(QSize client, const QRect &screen);
     // Full screen: the window takes the screen, whatever its own bounds.
     void enterFullScreen();
-    // Back in a window, with a client area of the given size, centred.
-    void leaveFullScreen(QSize client);
+    // Back in a window, with a client area of the given size, centred on
+    // the screen.
+    void leaveFullScreen(QSize client, const QRect &screen);
     bool isFullScreen() const;
     // The frame's share of the outer size: the shown frame, else the one the
     // windows shown so far had.
@@ -80,6 +84,7 @@ private:
     Runtime &runtime_;
     WindowSizing sizing_;
     std::optional<QSize> fitClient_; // the client size of the last fit
+    QRect fitScreen_;                // the screen it centred on
     QMargins fitFrame_;              // the frame the last fit assumed
 };
 

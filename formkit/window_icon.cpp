@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace quilox {
 
 namespace {
@@ -18,8 +20,11 @@ constexpr int LargestWindowIconPx = 64;
 QIcon makeWindowIcon()
 {
     QIcon icon(QString::fromLatin1(defs::IconResource));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal scale = screen ? screen->devicePixelRatio() : 1;
+    // Sizes for the largest scale of any screen: a window moved to another
+    // screen keeps its icon.
+    qreal scale = 1;
+    for (const QScreen *screen : QGuiApplication::screens())
+        scale = std::max(scale, screen->devicePixelRatio());
     for (const int size : defs::IconPngSizesPx)
         if (size != defs::IconSizePx.width() && size <= LargestWindowIconPx * scale)
             icon.addFile(defs::iconPngResource(size), QSize(size, size));

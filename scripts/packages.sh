@@ -1,7 +1,7 @@
 # The Debian packages each command needs; sourced by the scripts.
 # shellcheck disable=SC2034
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-noto-cjk)
-TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick
+TEST_PACKAGES=(qt6-base-private-dev xvfb xauth openbox xdotool x11-utils imagemagick
                librapidcheck-dev desktop-file-utils appstream dpkg-dev file clang-format
                wmctrl metacity fontconfig weston qt6-wayland dbus at-spi2-core python3-pyatspi
                x11-xserver-utils lintian man-db git orca speech-dispatcher)

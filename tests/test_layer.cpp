@@ -954,26 +954,34 @@ void TestLayer::fitClientArea_data()
 {
     QTest::addColumn<QSize>("outer");
     QTest::addColumn<QSize>("client");
-    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("screen");
     QTest::addColumn<QSize>("wantOuter");
     QTest::addColumn<QPointF>("wantTopLeft");
-    QTest::newRow("no frame") << QSize(300, 200) << QSize(300, 200) << QSize(1024, 768)
+    QTest::newRow("no frame") << QSize(300, 200) << QSize(300, 200) << QRect(0, 0, 1024, 768)
                               << QSize(600, 420) << QPointF(212, 174);
-    QTest::newRow("frame 2+2, title 24") << QSize(304, 226) << QSize(300, 200) << QSize(1920, 1080)
-                                         << QSize(604, 446) << QPointF(658, 317);
+    QTest::newRow("frame 2+2, title 24")
+        << QSize(304, 226) << QSize(300, 200) << QRect(0, 0, 1920, 1080) << QSize(604, 446)
+        << QPointF(658, 317);
     QTest::newRow("odd difference keeps the half")
-        << QSize(603, 443) << QSize(600, 420) << QSize(1000, 700) << QSize(603, 443)
+        << QSize(603, 443) << QSize(600, 420) << QRect(0, 0, 1000, 700) << QSize(603, 443)
         << QPointF(198.5, 128.5);
     QTest::newRow("screen smaller than the window")
-        << QSize(608, 450) << QSize(600, 420) << QSize(640, 400) << QSize(608, 450)
+        << QSize(608, 450) << QSize(600, 420) << QRect(0, 0, 640, 400) << QSize(608, 450)
         << QPointF(16, -25);
+    // On a desktop of several monitors, centred on the window's own.
+    QTest::newRow("monitor right of the first")
+        << QSize(604, 446) << QSize(600, 420) << QRect(1920, 0, 2560, 1440) << QSize(604, 446)
+        << QPointF(2898, 497);
+    QTest::newRow("monitor above and left of the first")
+        << QSize(603, 443) << QSize(600, 420) << QRect(-1280, -1024, 1280, 1024) << QSize(603, 443)
+        << QPointF(-941.5, -733.5);
 }
 
 void TestLayer::fitClientArea()
 {
     QFETCH(QSize, outer);
     QFETCH(QSize, client);
-    QFETCH(QSize, screen);
+    QFETCH(QRect, screen);
     QFETCH(QSize, wantOuter);
     QFETCH(QPointF, wantTopLeft);
     const FrameFit fit = quilox::fitClientArea(outer, client, defs::ClientSizePx, screen);

@@ -5,6 +5,8 @@
 #include "test_support.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 using namespace quilox;
@@ -367,7 +369,7 @@ void TestNavigation::menuClosingWithAnyOtherCodeEnds()
 void TestNavigation::everyWindowIsFramedAlike()
 {
     Program p;
-    const QSize screen = p.runtime.screenSizePx();
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     for (Form *form : std::initializer_list<Form *>{&p.Form1, &p.Form2, &p.Form3}) {
         form->Show();
         QCOMPARE(form->clientSize(), defs::ClientSizePx);

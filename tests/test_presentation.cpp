@@ -59,7 +59,7 @@ void key(Form &form, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier
 void goFullScreen(Form &form)
 {
     key(form, Qt::Key_F11);
-    QTRY_VERIFY(form.isFullScreen());
+    QTRY_VERIFY(form.window().isFullScreen());
     QTRY_COMPARE(form.window().size(), screenSize());
 }
 
@@ -268,7 +268,7 @@ void TestPresentation::scaleChangeDecodesWhatShows()
     QVERIFY(viewer.Picture3[1].picture().isNull());
     // Back in a window, the shown page is decoded at 100 % and shown whole.
     key(viewer, Qt::Key_Escape);
-    QTRY_VERIFY(!viewer.isFullScreen());
+    QTRY_VERIFY(!viewer.window().isFullScreen());
     QTRY_COMPARE(viewer.window().size(), defs::ClientSizePx);
     QCOMPARE(buffer.picture().devicePixelRatio(), 1.0);
     QVERIFY(buffer.picture().constBits() == viewer.Picture3[3].picture().constBits());
@@ -290,7 +290,7 @@ void TestPresentation::escapeFirstLeavesFullScreen()
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goFullScreen(viewer);
     key(viewer, Qt::Key_Escape);
-    QTRY_VERIFY(!viewer.isFullScreen());
+    QTRY_VERIFY(!viewer.window().isFullScreen());
     QCOMPARE(where(p), QStringLiteral("character page 1"));
     QCOMPARE(viewer.window().size(), defs::ClientSizePx);
     key(viewer, Qt::Key_Escape);
@@ -298,7 +298,7 @@ void TestPresentation::escapeFirstLeavesFullScreen()
     // On the menu, the same: full screen goes first, then the question.
     goFullScreen(p.Form1);
     key(p.Form1, Qt::Key_Escape);
-    QTRY_VERIFY(!p.Form1.isFullScreen());
+    QTRY_VERIFY(!p.Form1.window().isFullScreen());
     QVERIFY(!QApplication::activeModalWidget());
     QuestionAnswerer no(QMessageBox::No);
     key(p.Form1, Qt::Key_Escape);
@@ -319,7 +319,7 @@ void TestPresentation::desktopsFullScreenCounts()
     click(menu, {edgePx(entry.x(), origin.x()), edgePx(entry.y(), origin.y())});
     QTRY_COMPARE(where(p), QStringLiteral("character page 1"));
     PageViewer &viewer = p.viewer(defs::Section::Character);
-    QVERIFY(viewer.isFullScreen());
+    QVERIFY(viewer.window().isFullScreen());
     viewer.window().setWindowState(Qt::WindowNoState);
     QTRY_COMPARE(viewer.window().size(), defs::ClientSizePx);
     key(viewer, Qt::Key_Escape);
@@ -342,14 +342,14 @@ void TestPresentation::viewKeysActOncePerPress()
     for (int i = 0; i < 5; ++i)
         send(QEvent::KeyPress, Qt::Key_F11, true);
     send(QEvent::KeyRelease, Qt::Key_F11, false);
-    QTRY_VERIFY(viewer.isFullScreen());
+    QTRY_VERIFY(viewer.window().isFullScreen());
     send(QEvent::KeyPress, Qt::Key_Escape, false);
     for (int i = 0; i < 5; ++i) {
         send(QEvent::KeyRelease, Qt::Key_Escape, true);
         send(QEvent::KeyPress, Qt::Key_Escape, true);
     }
     send(QEvent::KeyRelease, Qt::Key_Escape, false);
-    QTRY_VERIFY(!viewer.isFullScreen());
+    QTRY_VERIFY(!viewer.window().isFullScreen());
     QCOMPARE(where(p), QStringLiteral("character page 1"));
 }
 
@@ -375,7 +375,7 @@ void TestPresentation::fullScreenCarriesOverHandOvers()
     QVERIFY(!gap);
     QTRY_VERIFY(p.Form1.isVisible());
     QVERIFY(!p.Form0.window().isVisible());
-    QVERIFY(p.Form1.isFullScreen());
+    QVERIFY(p.Form1.window().isFullScreen());
     QTRY_VERIFY(p.Form1.window().isActiveWindow());
     QTRY_COMPARE(p.Form1.window().size(), screenSize());
     // An entry clicked at its place on the screen opens its section, full screen too.
@@ -383,14 +383,14 @@ void TestPresentation::fullScreenCarriesOverHandOvers()
     const QPoint entry = on(MenuButton::System);
     click(p.Form1, {edgePx(entry.x(), origin.x()), edgePx(entry.y(), origin.y())});
     QTRY_COMPARE(where(p), QStringLiteral("system page 1"));
-    QVERIFY(p.Form3.isFullScreen());
+    QVERIFY(p.Form3.window().isFullScreen());
     key(p.Form3, Qt::Key_Right);
     QTRY_COMPARE(p.Form3.currentPage(), std::int16_t(2));
     const QPoint menuButton = on(ViewerButton::Menu);
     QTRY_VERIFY(p.Form3.acceptsInput() && p.Form3.mousePointer() == MousePointer::Default);
     click(p.Form3, {edgePx(menuButton.x(), origin.x()), edgePx(menuButton.y(), origin.y())});
     QTRY_COMPARE(where(p), QStringLiteral("menu"));
-    QVERIFY(p.Form1.isFullScreen());
+    QVERIFY(p.Form1.window().isFullScreen());
     // Over the window that came, a still pointer hides too, with no move.
     QTRY_VERIFY_WITH_TIMEOUT(p.Form1.mouseInput().pointerHidden(),
                              MouseInput::IdlePointerHideMs * 3);
@@ -436,7 +436,7 @@ void TestPresentation::stillPointerHides()
     QCOMPARE(shape, Qt::ArrowCursor);
     // In a window it never hides.
     key(menu, Qt::Key_F11);
-    QTRY_VERIFY(!menu.isFullScreen());
+    QTRY_VERIFY(!menu.window().isFullScreen());
     moveTo(menu, {10, 10});
     QTest::qWait(MouseInput::IdlePointerHideMs + 500);
     QVERIFY(!menu.mouseInput().pointerHidden());

@@ -133,10 +133,10 @@ void TestWayland::fullScreenAndZoom()
     QTRY_VERIFY(mapped(menu));
     const QSize output = menu.window().screen()->geometry().size();
     QTest::keyClick(&menu.window(), Qt::Key_F11);
-    QTRY_VERIFY(menu.isFullScreen());
+    QTRY_VERIFY(menu.window().isFullScreen());
     QTRY_COMPARE(menu.window().size(), output);
     QTest::keyClick(&menu.window(), Qt::Key_Escape);
-    QTRY_VERIFY(!menu.isFullScreen());
+    QTRY_VERIFY(!menu.window().isFullScreen());
     QTRY_COMPARE(menu.window().size(), defs::ClientSizePx);
     QTest::keyClick(&menu.window(), Qt::Key_Plus, Qt::ControlModifier);
     QTRY_COMPARE(menu.window().size(), defs::ClientSizePx * 3 / 2);

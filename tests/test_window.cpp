@@ -135,8 +135,8 @@ void TestWindow::everyWindowLandsOnTheSamePixel()
         QCOMPARE(place, places.front());
     // And that place is the centre of the screen, frame included.
     const QRect frame = p.Form1.window().frameGeometry();
-    const QPoint offCentre = frame.center() - p.runtime.screenSizePx().height() / 2 * QPoint(0, 1) -
-                             p.runtime.screenSizePx().width() / 2 * QPoint(1, 0);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QPoint offCentre = frame.center() - QPoint(screen.width() / 2, screen.height() / 2);
     QVERIFY2(offCentre.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2 off centre").arg(offCentre.x()).arg(offCentre.y())));
 }
@@ -284,7 +284,8 @@ void TestWindow::fitWithANewFrameKeepsItsSize()
     Runtime runtime;
     QWidget window;
     WindowFrame frame(window, runtime);
-    frame.fitClientArea(defs::ClientSizePx);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    frame.fitClientArea(defs::ClientSizePx, screen);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY2(!frameAround(window.frameGeometry(), window.geometry()).isNull(),
@@ -292,7 +293,7 @@ void TestWindow::fitWithANewFrameKeepsItsSize()
     MovesToFrame moves(frame);
     window.installEventFilter(&moves);
     const QSize zoomed(defs::ClientWidthPx * 3 / 2, defs::ClientHeightPx * 3 / 2);
-    frame.fitClientArea(zoomed);
+    frame.fitClientArea(zoomed, screen);
     QCOMPARE(window.size(), zoomed);
     QTRY_COMPARE(window.windowHandle()->geometry().size(), zoomed);
     QCOMPARE(window.size(), zoomed);

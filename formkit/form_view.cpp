@@ -1,0 +1,234 @@
+#include "formkit/form_view.h"
+
+#include "screen_definitions.h"
+
+#include "formkit/runtime.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace quilox {
+
+namespace {
+
+QSize zoomed(QSize layout, qreal zoom)
+{
+    return {qRound(layout.width() * zoom), qRound(layout.height() * zoom)};
+}
+
+} // namespace
+
+FormView::FormView(QWidget &window, Runtime &runtime, Host &host)
+    : window_(window), runtime_(runtime), host_(host), frame_(window, runtime)
+{
+    desktopState_.setSingleShot(true);
+    desktopState_.callOnTimeout([this] { takeDesktopState(); });
+}
+
+Presentation &FormView::presentation() const
+{
+    return runtime_.presentation();
+}
+
+QScreen *FormView::programScreen() const
+{
+    if (QScreen *screen = presentation().screen())
+        return screen;
+    // The desktop's convention for a program's first window.
+    if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
+        return underPointer;
+    return QGuiApplication::primaryScreen();
+}
+
+QScreen *FormView::screen() const
+{
+    QScreen *own = window_.screen();
+    return own ? own : programScreen();
+}
+
+QSize FormView::zoomedClient() const
+{
+    return zoomed(defs::ClientSizePx, presentation().zoom());
+}
+
+void FormView::load()
+{
+    // Each window of a hand-over opens where the last one was, even when
+    // that is not where Qt would put a new window (the primary screen).
+    QScreen *target = programScreen();
+    presentation().setScreen(target);
+    window_.setScreen(target);
+    if (QWindow *handle = window_.windowHandle())
+        handle->setScreen(target);
+    presentation().fitZoom(defs::ClientSizePx, frame_.frameSize(),
+                           target->availableGeometry().size());
+    if (isFullScreen()) {
+        // The window manager gives a window the screen it lies on.
+        frame_.fitClientArea(zoomedClient(), target->geometry());
+        frame_.enterFullScreen();
+        asked_.start();
+    }
+    const qreal ratio = window_.devicePixelRatio();
+    windowRatio_ = ratio;
+    scale_ = isFullScreen() ? Presentation::fitScale(QSizeF(defs::ClientSizePx),
+                                                     QSizeF(target->geometry().size()))
+                            : presentation().zoom();
+}
+
+void FormView::fit()
+{
+    if (isFullScreen()) {
+        frame_.enterFullScreen();
+        return;
+    }
+    // A zoom that fitted the screen the program was on may not fit this one.
+    QScreen *own = screen();
+    if (presentation().fitZoom(defs::ClientSizePx, frame_.frameSize(),
+                               own->availableGeometry().size()))
+        follow();
+    frame_.fitClientArea(zoomedClient(), own->geometry());
+}
+
+bool FormView::act(ViewAction action)
+{
+    // A key comes after what the user saw: the desktop's state, if one waits.
+    if (desktopState_.isActive()) {
+        desktopState_.stop();
+        takeDesktopState();
+    }
+    Presentation &view = presentation();
+    const QSize available = screen()->availableGeometry().size();
+    bool zoomChanged = false;
+    switch (action) {
+    case ViewAction::ToggleFullScreen:
+        setFullScreen(!view.fullScreen());
+        return true;
+    case ViewAction::LeaveFullScreen:
+        if (!view.fullScreen())
+            return false;
+        setFullScreen(false);
+        return true;
+    // Zoom is a window's; in full screen its keys do nothing.
+    case ViewAction::ZoomIn:
+        zoomChanged =
+            !view.fullScreen() && view.zoomIn(defs::ClientSizePx, frame_.frameSize(), available);
+        break;
+    case ViewAction::ZoomOut:
+        zoomChanged = !view.fullScreen() && view.zoomOut();
+        break;
+    case ViewAction::ZoomReset:
+        zoomChanged = !view.fullScreen() && view.resetZoom();
+        break;
+    case ViewAction::ShowKeys:
+        return false;
+    }
+    if (zoomChanged) {
+        frame_.fitClientArea(zoomedClient(), screen()->geometry());
+        follow();
+    }
+    return true;
+}
+
+void FormView::setFullScreen(bool fullScreen)
+{
+    presentation().setFullScreen(fullScreen);
+    if (fullScreen == frame_.isFullScreen())
+        return;
+    if (fullScreen)
+        frame_.enterFullScreen();
+    else
+        frame_.leaveFullScreen(zoomedClient(), screen()->geometry());
+    asked_.start();
+    follow();
+    host_.viewStateChanged();
+}
+
+void FormView::follow()
+{
+    const qreal ratio = window_.devicePixelRatio();
+    // Full screen is the screen's size, which the window may take only later.
+    const qreal scale = isFullScreen() ? Presentation::fitScale(QSizeF(defs::ClientSizePx),
+                                                                QSizeF(screen()->geometry().size()))
+                                       : presentation().zoom();
+    if (ratio == windowRatio_ && scale == scale_)
+        return;
+    windowRatio_ = ratio;
+    scale_ = scale;
+    if (host_.isLoaded())
+        host_.viewScaleChanged();
+}
+
+void FormView::windowStateChanged()
+{
+    if (!host_.isLoaded() || !window_.isVisible())
+        return;
+    if (frame_.isFullScreen() == isFullScreen())
+        return;
+    // The window system tells of each state the program asked for, late: a
+    // quick F11 after Escape first hears that the window left full screen.
+    // Soon after a request of ours, a state that still differs once the
+    // window system has settled is the desktop's own.
+    const qint64 sinceAsked = asked_.isValid() ? asked_.elapsed() : DesktopStateSettleMs;
+    if (sinceAsked < DesktopStateSettleMs)
+        desktopState_.start(int(DesktopStateSettleMs - sinceAsked));
+    else
+        takeDesktopState();
+}
+
+void FormView::takeDesktopState()
+{
+    if (!host_.isLoaded() || !window_.isVisible() || frame_.isFullScreen() == isFullScreen())
+        return;
+    // The desktop's own full-screen request (its key, or the compositor's)
+    // counts as F11 does, for this window and the next.
+    presentation().setFullScreen(frame_.isFullScreen());
+    fit();
+    follow();
+    host_.viewStateChanged();
+}
+
+void FormView::screenChanged()
+{
+    if (host_.isLoaded() && window_.isVisible()) {
+        // The user moved the window: the program goes with it.
+        presentation().setScreen(window_.screen());
+        // Qt hears of a screen's going while it still exists: the window
+        // is looked at once it has gone.
+        QTimer::singleShot(0, &window_, [this] { replaceIfOffScreen(); });
+    }
+    follow();
+}
+
+void FormView::replaceIfOffScreen()
+{
+    if (!host_.isLoaded() || !window_.isVisible())
+        return;
+    // A screen that went leaves its windows where they were, on no screen,
+    // and Qt gives them another one; a window the user moved is left alone.
+    if (QGuiApplication::screenAt(window_.frameGeometry().center()))
+        return;
+    // Full screen goes on, on the screen the window now belongs to: a
+    // full-screen window is moved by leaving full screen there and coming
+    // back to it.
+    const QRect area = screen()->geometry();
+    if (isFullScreen()) {
+        frame_.leaveFullScreen(zoomedClient(), area);
+        frame_.enterFullScreen();
+        asked_.start();
+    } else {
+        fit();
+    }
+    follow();
+}
+
+void FormView::frameKnown()
+{
+    if (host_.isLoaded())
+        frame_.frameKnown();
+}
+
+} // namespace quilox
