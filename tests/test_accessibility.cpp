@@ -5,10 +5,14 @@
 #include "app/program.h"
 #include "test_support.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 using namespace quilox;
 using namespace quilox::test;
@@ -120,6 +124,8 @@ private slots:
     void pressActsAsAClick_data();
     void pressActsAsAClick();
     void pressDuringAWipeDoesNothing();
+    void pressBehindAModalWindowDoesNothing_data();
+    void pressBehindAModalWindowDoesNothing();
     void pageTurnIsAnnounced_data();
     void pageTurnIsAnnounced();
     void focusFollowsActivation();
@@ -341,6 +347,106 @@ void TestAccessibility::pressDuringAWipeDoesNothing()
     p.runtime.setYieldObserver({});
     runZeroTimersSoFar();
     QCOMPARE(where(p), "character page 2");
+}
+
+void TestAccessibility::pressBehindAModalWindowDoesNothing_data()
+{
+    QTest::addColumn<bool>("question"); // false: the key list
+    QTest::addColumn<int>("page");      // 0: the menu
+    QTest::addColumn<QString>("button");
+    // What the same Press does once nothing is open over the window.
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("questionsThen");
+    for (const bool question : {false, true}) {
+        const char *over = question ? "question" : "key list";
+        QTest::addRow("%s over the menu, キャラクター紹介", over)
+            << question << 0 << u"キャラクター紹介"_qs << "character page 1" << 0;
+        QTest::addRow("%s over the menu, システム解説", over)
+            << question << 0 << u"システム解説"_qs << "system page 1" << 0;
+        QTest::addRow("%s over the menu, 終了", over) << question << 0 << u"終了"_qs << "menu" << 1;
+        QTest::addRow("%s over page 2, 次へ", over)
+            << question << 2 << u"次へ"_qs << "character page 3" << 0;
+        QTest::addRow("%s over page 2, 戻る", over)
+            << question << 2 << u"戻る"_qs << "character page 1" << 0;
+        QTest::addRow("%s over page 2, メニュー", over)
+            << question << 2 << u"メニュー"_qs << "menu" << 0;
+        QTest::addRow("%s over page 2, 終了", over)
+            << question << 2 << u"終了"_qs << "character page 2" << 1;
+    }
+}
+
+// A window behind the key list or the quit question takes no keys and no
+// clicks; a screen reader's Press on one of its buttons must do nothing
+// either, there and then or once the window in front has gone.
+void TestAccessibility::pressBehindAModalWindowDoesNothing()
+{
+    QFETCH(bool, question);
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    QFETCH(QString, then);
+    QFETCH(int, questionsThen);
+    Program p;
+    Form &form = showScreen(p, page);
+    QVERIFY(QTest::qWaitForWindowExposed(&form.window()));
+    QTRY_VERIFY(form.takesKeys() && !onScreen(form).isNull());
+    QAccessibleInterface *window = accessible(form);
+    QAccessibleInterface *target = childNamed(window, button);
+    QVERIFY(target);
+    const QString before = where(p);
+
+    // Questions the Press might ask, answered いいえ and counted.
+    std::optional<QuestionAnswerer> asked;
+    const QWidget *inFront = nullptr;
+    QString whereThen;
+    bool inFrontStayed = false;
+    bool samePixels = false;
+    const auto pressBehind = [&] {
+        inFront = QApplication::activeModalWidget();
+        asked.emplace(QMessageBox::No);
+        runZeroTimersSoFar(); // what the window had still to paint
+        const QImage shown = onScreen(form);
+        press(target);
+        runZeroTimersSoFar();
+        whereThen = where(p);
+        inFrontStayed =
+            inFront && inFront->isVisible() && QApplication::activeModalWidget() == inFront;
+        samePixels = form.isVisible() && onScreen(form) == shown;
+    };
+    if (question) {
+        QObject context;
+        whenTrue(
+            &context, [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+            [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                pressBehind();
+                box->button(QMessageBox::No)->click();
+            });
+        const QRect quit = childNamed(window, u"終了"_qs)->rect();
+        click(form, form.window().mapFromGlobal(quit.center()));
+    } else {
+        QTest::keyClick(&form.window(), Qt::Key_F1);
+        QTRY_VERIFY(form.keyList());
+        pressBehind();
+        QTest::keyClick(form.keyList() ? form.keyList()->focusWidget() : &form.window(),
+                        Qt::Key_Escape);
+        QTRY_VERIFY(!form.keyList());
+    }
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(asked && inFront, "the Press was not made with a modal window in front");
+    QCOMPARE(whereThen, before);
+    QVERIFY(inFrontStayed);
+    QVERIFY(samePixels);
+    QCOMPARE(asked->answered(), 0);
+    // Nothing was kept for later.
+    runZeroTimersSoFar();
+    QCOMPARE(where(p), before);
+
+    // With nothing in front, the same Press acts.
+    QTRY_VERIFY(form.takesKeys());
+    press(target);
+    runZeroTimersSoFar();
+    QTRY_COMPARE(where(p), then);
+    QCOMPARE(asked->answered(), questionsThen);
 }
 
 void TestAccessibility::pageTurnIsAnnounced_data()

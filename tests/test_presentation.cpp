@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -101,6 +102,38 @@ int litOutside(const QImage &image, const QRect &rect)
                 ++count;
     return count;
 }
+
+// A still pointer in full screen hides after 2 s: not before 1.9 s, since
+// Qt's coarse timers may fire up to 5 % early, and at most a second late on
+// a loaded machine.
+constexpr int HidesAfterMs = 2000;
+constexpr int HidesNotBeforeMs = 1875;
+constexpr int HidesNotAfterMs = 3000;
+
+// When the window's pointer turns blank, on the given clock: the moment its
+// shape changes, not when a poll next looks.
+class PointerHideClock : public QObject {
+public:
+    PointerHideClock(QWidget &window, const QElapsedTimer &clock) : window_(window), clock_(clock)
+    {
+        window_.installEventFilter(this);
+    }
+
+    qint64 hiddenAtMs = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::CursorChange && hiddenAtMs < 0 &&
+            window_.cursor().shape() == Qt::BlankCursor)
+            hiddenAtMs = clock_.elapsed();
+        return false;
+    }
+
+private:
+    QWidget &window_;
+    const QElapsedTimer &clock_;
+};
 
 QStringList keyNames(const std::vector<KeyListRow> &rows)
 {
@@ -408,11 +441,22 @@ void TestPresentation::stillPointerHides()
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     goFullScreen(menu);
+    QElapsedTimer sinceMove;
+    PointerHideClock hide(menu.window(), sinceMove);
+    sinceMove.start();
     moveTo(menu, pictureOnScreen().center());
     QVERIFY(menu.window().cursor().shape() != Qt::BlankCursor);
-    QTRY_COMPARE_WITH_TIMEOUT(menu.window().cursor().shape(), Qt::BlankCursor,
-                              MouseInput::IdlePointerHideMs * 3);
+    // A move within the wait starts it again: timed from the last move.
+    QTest::qWait(HidesAfterMs / 2);
+    hide.hiddenAtMs = -1;
+    sinceMove.start();
     moveTo(menu, pictureOnScreen().center() + QPoint(1, 0));
+    QVERIFY(menu.window().cursor().shape() != Qt::BlankCursor);
+    QTRY_VERIFY_WITH_TIMEOUT(hide.hiddenAtMs >= 0, HidesNotAfterMs * 2);
+    QVERIFY2(hide.hiddenAtMs >= HidesNotBeforeMs && hide.hiddenAtMs <= HidesNotAfterMs,
+             qPrintable(QStringLiteral("hid %1 ms after the last move").arg(hide.hiddenAtMs)));
+    QVERIFY(menu.mouseInput().pointerHidden());
+    moveTo(menu, pictureOnScreen().center());
     QVERIFY(menu.window().cursor().shape() != Qt::BlankCursor);
     // Not while the question is open over it: the window shows the arrow
     // however long the pointer stands still.
