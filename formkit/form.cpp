@@ -26,6 +26,11 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
 
 Form::~Form()
 {
+    // The screen's arrays and timers have gone with the screen; the key list,
+    // closing, unblocks the window, which would look at them.
+    arrays_.clear();
+    timers_.clear();
+    keyList_.reset();
     runtime_.unregisterForm(*this);
 }
 
@@ -229,8 +234,7 @@ void Form::hideWindow()
     // The window keeps the state it had without a native window, and asked
     // for the same state at the next load Qt would not ask the window
     // manager for it: a second full-screen window opened windowed.
-    if (window_->windowState() != Qt::WindowNoState)
-        window_->setWindowState(Qt::WindowNoState);
+    view_.frame().resetState();
 }
 
 void Form::tearDown()

@@ -234,6 +234,7 @@ private:
     void windowBlocked(bool blocked) override { mouse_.setBlocked(blocked); }
     void windowResized() override;
     void windowStateChanged() override { view_.windowStateChanged(); }
+    void windowStateTold(Qt::WindowStates state) override { view_.windowStateTold(state); }
     void screenChanged() override { view_.screenChanged(); }
     void frameKnown() override { view_.frameKnown(); }
     void closeRequested() override;

@@ -24,10 +24,7 @@ QSize zoomed(QSize layout, qreal zoom)
 
 FormView::FormView(QWidget &window, Runtime &runtime, Host &host)
     : window_(window), runtime_(runtime), host_(host), frame_(window, runtime)
-{
-    desktopState_.setSingleShot(true);
-    desktopState_.callOnTimeout([this] { takeDesktopState(); });
-}
+{}
 
 Presentation &FormView::presentation() const
 {
@@ -70,7 +67,6 @@ void FormView::load()
         // The window manager gives a window the screen it lies on.
         frame_.fitClientArea(zoomedClient(), target->geometry());
         frame_.enterFullScreen();
-        asked_.start();
     }
     const qreal ratio = window_.devicePixelRatio();
     windowRatio_ = ratio;
@@ -95,11 +91,6 @@ void FormView::fit()
 
 bool FormView::act(ViewAction action)
 {
-    // A key comes after what the user saw: the desktop's state, if one waits.
-    if (desktopState_.isActive()) {
-        desktopState_.stop();
-        takeDesktopState();
-    }
     Presentation &view = presentation();
     const QSize available = screen()->availableGeometry().size();
     bool zoomChanged = false;
@@ -142,7 +133,6 @@ void FormView::setFullScreen(bool fullScreen)
         frame_.enterFullScreen();
     else
         frame_.leaveFullScreen(zoomedClient(), screen()->geometry());
-    asked_.start();
     follow();
     host_.viewStateChanged();
 }
@@ -162,25 +152,17 @@ void FormView::follow()
         host_.viewScaleChanged();
 }
 
-void FormView::windowStateChanged()
+void FormView::windowStateTold(Qt::WindowStates state)
 {
-    if (!host_.isLoaded() || !window_.isVisible())
-        return;
-    if (frame_.isFullScreen() == isFullScreen())
-        return;
-    // The window system tells of each state the program asked for, late: a
-    // quick F11 after Escape first hears that the window left full screen.
-    // Soon after a request of ours, a state that still differs once the
-    // window system has settled is the desktop's own.
-    const qint64 sinceAsked = asked_.isValid() ? asked_.elapsed() : DesktopStateSettleMs;
-    if (sinceAsked < DesktopStateSettleMs)
-        desktopState_.start(int(DesktopStateSettleMs - sinceAsked));
-    else
-        takeDesktopState();
+    frame_.told(state.testFlag(Qt::WindowFullScreen));
 }
 
-void FormView::takeDesktopState()
+void FormView::windowStateChanged()
 {
+    // While the window system has yet to tell of a request of ours, the
+    // window may hold the late word on an earlier one.
+    if (frame_.isRequesting() || frame_.awaitsWord())
+        return;
     if (!host_.isLoaded() || !window_.isVisible() || frame_.isFullScreen() == isFullScreen())
         return;
     // The desktop's own full-screen request (its key, or the compositor's)
@@ -218,7 +200,6 @@ void FormView::replaceIfOffScreen()
     if (isFullScreen()) {
         frame_.leaveFullScreen(zoomedClient(), area);
         frame_.enterFullScreen();
-        asked_.start();
     } else {
         fit();
     }

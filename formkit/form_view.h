@@ -9,10 +9,8 @@
 #include "formkit/presentation.h"
 #include "formkit/window_frame.h"
 
-#include <QElapsedTimer>
 #include <QRect>
 #include <QSize>
-#include <QTimer>
 
 class QScreen;
 class QWidget;
@@ -36,10 +34,6 @@ public:
     protected:
         ~Host() = default;
     };
-
-    // How long the window system may take to tell of the states the program
-    // asked for, before a state that differs is taken as the desktop's.
-    static constexpr int DesktopStateSettleMs = 150;
 
     FormView(QWidget &window, Runtime &runtime, Host &host);
 
@@ -74,6 +68,7 @@ public:
 
     // What the window tells of itself.
     void windowStateChanged();
+    void windowStateTold(Qt::WindowStates state);
     void windowResized() { follow(); }
     void screenChanged();
     void frameKnown();
@@ -90,7 +85,6 @@ private:
     // A window that a screen's going left on no screen comes back on the
     // screen it now belongs to.
     void replaceIfOffScreen();
-    void takeDesktopState();
 
     QWidget &window_;
     Runtime &runtime_;
@@ -98,8 +92,6 @@ private:
     WindowFrame frame_;
     qreal scale_ = 1;
     qreal windowRatio_ = 1;
-    QElapsedTimer asked_; // since the last state the view asked for
-    QTimer desktopState_;
 };
 
 } // namespace quilox

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace quilox {
 
@@ -60,6 +61,10 @@ bool FormWindow::event(QEvent *event)
     // scale, by this event only.
     if (event->type() == QEvent::ScreenChangeInternal)
         host_.screenChanged();
+    // The widget hears of the window system's word on its state only when
+    // it differs from its own; the native window hears every word.
+    if (event->type() == QEvent::WinIdChange && windowHandle())
+        windowHandle()->installEventFilter(this);
     // Tab moves the focus among the form's picture buttons, which are no
     // widgets: Qt's own focus chain must not take it first.
     if (event->type() == QEvent::KeyPress) {
@@ -70,6 +75,14 @@ bool FormWindow::event(QEvent *event)
         }
     }
     return QWidget::event(event);
+}
+
+bool FormWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::WindowStateChange &&
+        event->spontaneous())
+        host_.windowStateTold(windowHandle()->windowStates());
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::paintEvent(QPaintEvent *event)

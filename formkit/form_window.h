@@ -34,6 +34,10 @@ public:
         // Full screen, maximised or minimised came or went, by the program
         // or the desktop.
         virtual void windowStateChanged() = 0;
+        // The window system told of the window's state, whether or not it
+        // differs from what the window holds: it is told of every state the
+        // program asked for, late, and of the desktop's own.
+        virtual void windowStateTold(Qt::WindowStates state) = 0;
         // The window's screen, and so perhaps its scale, changed.
         virtual void screenChanged() = 0;
         // The window was moved or shown: its frame is known.
@@ -56,6 +60,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;

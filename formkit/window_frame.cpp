@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace quilox {
 
 namespace {
@@ -45,7 +47,9 @@ QMargins frameAround(const QRect &frameGeometry, const QRect &clientGeometry)
 
 WindowFrame::WindowFrame(QWidget &window, Runtime &runtime)
     : window_(window), runtime_(runtime), sizing_(sizingOf(QGuiApplication::platformName()))
-{}
+{
+    clock_.start();
+}
 
 QMargins WindowFrame::shownFrame() const
 {
@@ -111,7 +115,7 @@ QPoint WindowFrame::position() const
 void WindowFrame::fitClientArea(QSize client, const QRect &screen)
 {
     if (!window_.isVisible())
-        window_.setWindowState(window_.windowState() & ~SizedByTheDesktop);
+        requestState(window_.windowState() & ~SizedByTheDesktop);
     // Taken down first: the window hears of the move below at once, and a
     // move with a frame new to the last fit makes that fit again.
     fitClient_ = client;
@@ -127,13 +131,46 @@ void WindowFrame::enterFullScreen()
     // A window manager will not give the screen to a window of fixed size.
     window_.setMinimumSize(0, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    window_.setWindowState((window_.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+    requestState((window_.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
 }
 
 void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 {
-    window_.setWindowState(window_.windowState() & ~Qt::WindowFullScreen);
+    requestState(window_.windowState() & ~Qt::WindowFullScreen);
     fitClientArea(client, screen);
+}
+
+void WindowFrame::resetState()
+{
+    requestState(Qt::WindowNoState);
+}
+
+void WindowFrame::requestState(Qt::WindowStates state)
+{
+    if (state == window_.windowState())
+        return;
+    requests_.push_back({state.testFlag(Qt::WindowFullScreen), clock_.elapsed()});
+    requesting_ = true;
+    window_.setWindowState(state);
+    requesting_ = false;
+}
+
+void WindowFrame::told(bool fullScreen)
+{
+    const auto answered =
+        std::find_if(requests_.begin(), requests_.end(),
+                     [fullScreen](const Request &r) { return r.fullScreen == fullScreen; });
+    if (answered == requests_.end())
+        requests_.clear();
+    else
+        requests_.erase(requests_.begin(), answered + 1);
+}
+
+bool WindowFrame::awaitsWord()
+{
+    const qint64 now = clock_.elapsed();
+    std::erase_if(requests_, [now](const Request &r) { return now - r.atMs > StateWordMs; });
+    return !requests_.empty();
 }
 
 bool WindowFrame::isFullScreen() const

@@ -3,11 +3,13 @@
 // A form window's frame and place on the screen: its outer and client sizes,
 // its position, and the fit of the client area centred on the screen.
 
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
 
+#include <deque>
 #include <optional>
 
 class QWidget;
@@ -65,6 +67,22 @@ public:
     // the screen.
     void leaveFullScreen(QSize client, const QRect &screen);
     bool isFullScreen() const;
+    // An unloaded window goes back to no state: a window that gave back its
+    // native window in full screen would not ask the window manager again.
+    void resetState();
+
+    // The window system tells of each state the program asked for, later,
+    // and until then the window may hold its word on an earlier one: a quick
+    // F11 after Escape first hears that the window left full screen. Its
+    // word on a state: the program's requests up to the one it answers are
+    // answered; a word that answers none is the desktop's own request.
+    void told(bool fullScreen);
+    // Whether a request of the program's waits for the window system's word.
+    bool awaitsWord();
+    // A window system that tells only of changes (X11) says nothing of a
+    // request undone before it was carried out: such a request stops waiting.
+    static constexpr int StateWordMs = 5000;
+    bool isRequesting() const { return requesting_; }
     // The frame's share of the outer size: the shown frame, else the one the
     // windows shown so far had.
     QSize frameSize() const;
@@ -74,6 +92,8 @@ public:
     void frameKnown();
 
 private:
+    void requestState(Qt::WindowStates state);
+
     // The frame around the window as the window manager drew it; none
     // while the window is hidden or not framed yet.
     QMargins shownFrame() const;
@@ -86,6 +106,13 @@ private:
     std::optional<QSize> fitClient_; // the client size of the last fit
     QRect fitScreen_;                // the screen it centred on
     QMargins fitFrame_;              // the frame the last fit assumed
+    struct Request {
+        bool fullScreen;
+        qint64 atMs;
+    };
+    std::deque<Request> requests_; // not yet told of, oldest first
+    QElapsedTimer clock_;
+    bool requesting_ = false;
 };
 
 } // namespace quilox
