@@ -90,6 +90,14 @@ void dragTo(Form &form, QScreen *screen)
     QTRY_COMPARE(window.screen(), screen);
 }
 
+// The monitor the user put the program on, one row each.
+void monitorRows()
+{
+    QTest::addColumn<QString>("movedTo");
+    QTest::newRow("left") << QStringLiteral("left");
+    QTest::newRow("right") << QStringLiteral("right");
+}
+
 QSize zoomed(int percent)
 {
     return {defs::ClientWidthPx * percent / 100, defs::ClientHeightPx * percent / 100};
@@ -175,9 +183,7 @@ void TestMonitors::firstWindowOpensUnderThePointer()
 
 void TestMonitors::handOversOpenOnTheWindowsMonitor_data()
 {
-    QTest::addColumn<QString>("movedTo");
-    QTest::newRow("stays on left") << QStringLiteral("left");
-    QTest::newRow("moved to right") << QStringLiteral("right");
+    monitorRows();
 }
 
 void TestMonitors::handOversOpenOnTheWindowsMonitor()
@@ -221,9 +227,7 @@ void TestMonitors::handOversOpenOnTheWindowsMonitor()
 
 void TestMonitors::zoomStopsAtItsMonitorsLimit_data()
 {
-    QTest::addColumn<QString>("movedTo");
-    QTest::newRow("left") << QStringLiteral("left");
-    QTest::newRow("right") << QStringLiteral("right");
+    monitorRows();
 }
 
 void TestMonitors::zoomStopsAtItsMonitorsLimit()
@@ -253,9 +257,7 @@ void TestMonitors::zoomStopsAtItsMonitorsLimit()
 
 void TestMonitors::fullScreenFillsItsOwnMonitor_data()
 {
-    QTest::addColumn<QString>("movedTo");
-    QTest::newRow("left") << QStringLiteral("left");
-    QTest::newRow("right") << QStringLiteral("right");
+    monitorRows();
 }
 
 void TestMonitors::fullScreenFillsItsOwnMonitor()

@@ -191,6 +191,17 @@ skip_splash() {
     xdotool mousemove --sync $((x + 300)) $((y + 200)) click 1
 }
 
+# start_on MONITOR HOW: starts the program and skips its splash; the splash
+# and the menu must open centred on MONITOR. Sets splash and menu.
+start_on() {
+    launch "$program"
+    splash=$(first_window "no window appeared")
+    expect_placed "$splash" "$1" "$CLIENT_W" "$CLIENT_H" "the splash, $2"
+    skip_splash "$splash"
+    menu=$(next_window "$splash" "the menu did not follow the splash")
+    expect_placed "$menu" "$1" "$CLIENT_W" "$CLIENT_H" "the menu after the splash, $2"
+}
+
 no_question() { [ -z "$(app_windows "$pid" DIALOG)" ]; }
 
 # question_then_no WINDOW: Escape asks over WINDOW; いいえ keeps it.
@@ -216,12 +227,7 @@ done
 # The pointer away from where the windows open: xdotool's --sync waits long
 # for a move to where the pointer already is.
 xdotool mousemove --sync 200 200
-launch "$program"
-splash=$(first_window "no window appeared")
-expect_placed "$splash" LEFT "$CLIENT_W" "$CLIENT_H" "the splash, the pointer on LEFT"
-skip_splash "$splash"
-menu=$(next_window "$splash" "the menu did not follow the splash")
-expect_placed "$menu" LEFT "$CLIENT_W" "$CLIENT_H" "the menu after the splash"
+start_on LEFT "the pointer on LEFT"
 
 # A real drag: openbox moves the frame with the pointer's motion.
 drag_title "$menu" 2400 200
@@ -277,12 +283,7 @@ expect_exit_zero "$pid"
 # --- Full screen on RIGHT, then RIGHT removed. ---
 add_right RIGHT
 xdotool mousemove --sync 2100 200
-launch "$program"
-splash=$(first_window "no window appeared")
-expect_placed "$splash" RIGHT "$CLIENT_W" "$CLIENT_H" "the splash, the pointer on RIGHT"
-skip_splash "$splash"
-menu=$(next_window "$splash" "the menu did not follow the splash")
-expect_placed "$menu" RIGHT "$CLIENT_W" "$CLIENT_H" "the menu after the splash on RIGHT"
+start_on RIGHT "the pointer on RIGHT"
 wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
 type_key F11
 expect_covers "$menu" RIGHT "F11 on the menu on RIGHT"
@@ -318,12 +319,7 @@ expect_exit_zero "$pid"
 add_right '*RIGHT'
 ok "monitors: $(monitors)"
 xdotool mousemove --sync 100 1300
-launch "$program"
-splash=$(first_window "no window appeared")
-expect_placed "$splash" RIGHT "$CLIENT_W" "$CLIENT_H" "the splash, the pointer below LEFT, RIGHT the primary"
-skip_splash "$splash"
-menu=$(next_window "$splash" "the menu did not follow the splash")
-expect_placed "$menu" RIGHT "$CLIENT_W" "$CLIENT_H" "the menu after the splash on the primary RIGHT"
+start_on RIGHT "the pointer below LEFT, RIGHT the primary"
 wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
 type_key Escape
 answer_question "$pid" yes "$shots/two_monitors_question_primary.png" "$menu"
