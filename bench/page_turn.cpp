@@ -11,6 +11,7 @@
 //        quilox_bench_turn --points            prints the client points of the buttons
 
 #include "app/program.h"
+#include "formkit/decode_picture.h"
 #include "screen_definitions.h"
 
 #include "bench/figures.h"
@@ -339,7 +340,12 @@ int main(int argc, char *argv[])
         QColor(0xd0, 0xd0, 0x20)};
     const int lastX = quilox::defs::ClientWidthPx - quilox::PageViewer::StripWidthPx;
     for (std::int16_t i = 0; i < viewer.Picture3.count(); ++i) {
-        QImage marked = viewer.Picture3[i].picture().copy();
+        // A hidden page waits to be decoded at a new scale, such as full screen's.
+        const quilox::PictureControl &pageControl = viewer.Picture3[i];
+        QImage marked =
+            pageControl.picture().isNull()
+                ? quilox::decodePicture(pageControl.definition().picture, viewer.devicePixelRatio())
+                : pageControl.picture().copy();
         {
             QPainter painter(&marked);
             for (int x : {0, lastX})
