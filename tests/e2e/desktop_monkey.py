@@ -52,6 +52,24 @@ QUESTION_BUTTON_FROM_BOTTOM = 24
 WARNING = re.compile(
     r"^(Q[A-Za-z]+(::~?\w+)*\s*[:(]|qt\.[\w.]+:|Qt:|QXcb|This plugin|.*(Sanitizer|runtime error))")
 
+# The program centres a window's frame to the pixel, rounding halves.
+CENTRING_TOLERANCE_2PX = 2
+# Faults found and reported, not yet fixed, that a run may be told to look
+# past (QUILOX_DESKTOP_MONKEY_KNOWN, comma separated); each is matched
+# narrowly, so that every other fault still fails the run.
+KNOWN_FAULTS = {
+    # Rows of a key list whose window has gone answer the screen reader as
+    # invalid objects, and Qt warns at each call.
+    "stale-key-list-rows": re.compile(r"^qt\.accessibility\.atspi: WARNING Qt AtSpiAdaptor: "
+                                      r"Accessible invalid: "),
+    # After the window manager's full-screen request and its undoing, openbox
+    # frames the window with the 5 px bottom handle of a resizable window (or
+    # the other way round, undone while minimised), and the window stays
+    # where it was centred for the frame it had: 2 px off.
+    "frame-bottom-after-full-screen": None,
+}
+# The bottom edges of openbox's frame: without and with the handle.
+FRAME_BOTTOMS = (1, 5)
 SETTLE_LIMIT_S = 8
 SETTLE_POLL_S = 0.1
 QUIET_POLLS = 3
@@ -291,6 +309,9 @@ class ScreenReader:
             pass
 
     def app(self, pid):
+        # The desktop's list of applications follows the registry's signals,
+        # which come in only through the main loop.
+        self.pump()
         try:
             apps = list(pyatspi.Registry.getDesktop(0))
         except Exception:  # noqa: BLE001
@@ -420,8 +441,10 @@ class ScreenReader:
 
 
 class Monkey:
-    def __init__(self, program, shots, seed, steps, only, ignore):
-        self.ignore = re.compile(ignore) if ignore else None
+    def __init__(self, program, shots, seed, steps, only, known):
+        self.known = known
+        # How often each known fault was looked past.
+        self.known_seen = {}
         self.program = program
         self.shots = shots
         self.seed = seed
@@ -436,6 +459,8 @@ class Monkey:
         self.stderr_all = []
         self.helpers = [int(p) for p in os.environ.get("MONKEY_WATCH_PIDS", "").split()]
         self.began = time.monotonic()
+        # Windows the window manager was asked to move, and their size then.
+        self.moved = {}
         self.counts = {}
         # Whether the step made several actions without waiting between them.
         self.compound = False
@@ -483,11 +508,18 @@ class Monkey:
 
     def no_output(self):
         """The program prints nothing; a Qt warning or a sanitizer's report is named so."""
-        lines = [line for line in self.new_output()
-                 if line.strip() and not (self.ignore and self.ignore.search(line))]
+        lines = [line for line in self.new_output() if line.strip() and not self.known_line(line)]
         if lines:
             kind = "a warning" if any(WARNING.match(line) for line in lines) else "output"
             raise Fault("the program wrote %s: %s" % (kind, summary(lines)))
+
+    def known_line(self, line):
+        for name in self.known:
+            pattern = KNOWN_FAULTS[name]
+            if pattern is not None and pattern.search(line):
+                self.known_seen[name] = self.known_seen.get(name, 0) + 1
+                return True
+        return False
 
     def windows(self):
         return self.x.windows_of(self.proc.pid) if self.alive() else []
@@ -580,7 +612,31 @@ class Monkey:
         if (width, height) not in sizes:
             return "normal (%s), the client area is %dx%d, not a zoom step of 600x420" % (
                 " ".join(sorted(w["state"])) or "no state", width, height)
+        # Centred with its frame, unless the window manager was asked to move
+        # it since the program last sized it.
+        if self.moved.get(w["id"]) == (width, height):
+            return None
+        self.moved.pop(w["id"], None)
+        left, right, top, bottom = w["frame"]
+        off_x = 2 * (x - left) + width + left + right - self.x.screen_w
+        off_y = 2 * (y - top) + height + top + bottom - self.x.screen_h
+        if abs(off_x) <= CENTRING_TOLERANCE_2PX and abs(off_y) > CENTRING_TOLERANCE_2PX and \
+                "frame-bottom-after-full-screen" in self.known and bottom in FRAME_BOTTOMS and any(
+                    abs(off_y - bottom + other) <= CENTRING_TOLERANCE_2PX
+                    for other in FRAME_BOTTOMS):
+            # Only the problem found with the handle frame.
+            self.known_seen["frame-bottom-after-full-screen"] = self.known_seen.get(
+                "frame-bottom-after-full-screen", 0) + 1
+            return None
+        if abs(off_x) > CENTRING_TOLERANCE_2PX or abs(off_y) > CENTRING_TOLERANCE_2PX:
+            return "normal, the window (%d,%d %dx%d, frame %s) is not centred: its frame's " \
+                "centre is %+.1f, %+.1f px from the screen's" % (x, y, width, height, w["frame"],
+                                                                off_x / 2, off_y / 2)
         return None
+
+    def moved_by_desktop(self, w):
+        if w is not None and not w["dialog"]:
+            self.moved[w["id"]] = w["geometry"][2:]
 
     def check(self, step):
         self.no_output()
@@ -605,6 +661,10 @@ class Monkey:
         ox = x + (width - LAYOUT_W * scale) / 2
         oy = y + (height - LAYOUT_H * scale) / 2
         return ox + lx * scale, oy + ly * scale
+
+    def inside(self, w, px, py):
+        x, y, width, height = w["geometry"]
+        return x <= px < x + width and y <= py < y + height
 
     def target_point(self, rng, w):
         kind = rng.choices(["on", "edge", "near", "window", "anywhere"], [10, 3, 3, 4, 3])[0]
@@ -643,6 +703,9 @@ class Monkey:
             return "wheel %s at %d,%d (%s)" % ("up" if notch == 4 else "down", x, y, where)
         self.x.move(x, y)
         self.x.button(1, True)
+        if kind in ("drag", "double") and (w is None or not self.inside(w, x, y)):
+            # On a title bar or a border, the window manager may move the window.
+            self.moved_by_desktop(w)
         if kind == "drag":
             tx, ty, to = self.target_point(rng, w)
             moves = rng.randint(2, 8)
@@ -749,6 +812,7 @@ class Monkey:
         elif kind == "activate":
             self.x.activate(win)
         elif kind == "moveresize":
+            self.moved_by_desktop(w)
             flags = rng.choice([0b0011, 0b1100, 0b1111])
             gx, gy = rng.randint(-100, self.x.screen_w - 200), rng.randint(-50,
                                                                            self.x.screen_h - 100)
@@ -963,9 +1027,13 @@ def main():
     program, shots, seed, steps = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
     only = [int(n) for n in sys.argv[5].split(",")] if len(sys.argv) > 5 and sys.argv[5] else []
     os.makedirs(shots, exist_ok=True)
-    # Output that a run may leave aside, to look past a fault already known.
-    ignore = os.environ.get("QUILOX_DESKTOP_MONKEY_IGNORE", "")
-    monkey = Monkey(program, shots, seed, steps, only, ignore)
+    known = [n for n in os.environ.get("QUILOX_DESKTOP_MONKEY_KNOWN", "").split(",") if n]
+    for name in known:
+        if name not in KNOWN_FAULTS:
+            print("FAIL: no known fault named %s; known: %s" % (name, ", ".join(KNOWN_FAULTS)),
+                  file=sys.stderr)
+            return 2
+    monkey = Monkey(program, shots, seed, steps, only, known)
     began = time.monotonic()
     try:
         monkey.run()
@@ -985,6 +1053,9 @@ def main():
             ", ".join("%s %d" % kv for kv in sorted(monkey.states_seen.items())),
             monkey.reader.calls, monkey.reader.errors, monkey.reader.presses,
             len(monkey.reader.pool), monkey.unsettled, SETTLE_LIMIT_S))
+    if monkey.known_seen:
+        log("known faults looked past: " + ", ".join(
+            "%s %d times" % kv for kv in sorted(monkey.known_seen.items())))
     return 0
 
 

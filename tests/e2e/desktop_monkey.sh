@@ -6,7 +6,9 @@
 # Usage: desktop_monkey.sh PROGRAM SHOTS_DIR [SEED]
 # Without SEED (or with QUILOX_DESKTOP_MONKEY_SEED=fresh) it draws a fresh
 # seed. QUILOX_DESKTOP_MONKEY_STEPS sets the number of steps;
-# QUILOX_DESKTOP_MONKEY_ONLY (step numbers, comma separated) runs only those.
+# QUILOX_DESKTOP_MONKEY_ONLY (step numbers, comma separated) runs only those;
+# QUILOX_DESKTOP_MONKEY_KNOWN names faults already reported that the run
+# looks past (KNOWN_FAULTS in desktop_monkey.py).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export X_SCREEN_W=1920 X_SCREEN_H=1080
@@ -40,6 +42,8 @@ if [ "${QUILOX_DESKTOP_MONKEY_IN_SESSION:-}" != 1 ]; then
     replay="bash $here/desktop_monkey.sh $program $shots $seed"
     [ "$steps" = "$DEFAULT_STEPS" ] || replay="QUILOX_DESKTOP_MONKEY_STEPS=$steps $replay"
     [ -z "$only" ] || replay="QUILOX_DESKTOP_MONKEY_ONLY=$only $replay"
+    [ -z "${QUILOX_DESKTOP_MONKEY_KNOWN:-}" ] ||
+        replay="QUILOX_DESKTOP_MONKEY_KNOWN=$QUILOX_DESKTOP_MONKEY_KNOWN $replay"
     echo "replay: $replay"
     status=0
     QUILOX_DESKTOP_MONKEY_IN_SESSION=1 dbus-run-session -- bash "$0" "$program" "$shots" "$seed" ||
