@@ -9,11 +9,13 @@ Every step draws its choices from a generator of its own, seeded by the seed
 and the step's number, so a step does the same whatever came before it; ONLY
 (step numbers, comma separated) runs just those steps, to cut a failing run
 down to the steps that matter. After each step the program must settle
-(bounded), stay alive, show at most one screen's window besides the question
-or the key list, give that window a client area that fits its state, and
-print no warning. A question is answered at random (はい now and then: the
-program must then end with status 0, and starts again). At the end Escape,
-Escape, the question and はい end it with status 0.
+(bounded), stay alive, show one screen's window besides the question or the
+key list, give that window a client area that fits its state (centred, unless
+the window manager was asked to move it), and print nothing. A question is
+answered at random (はい now and then: the program must then end with status
+0, and starts again). At the end Escape, Escape, the question and はい end it
+with status 0. QUILOX_DESKTOP_MONKEY_KNOWN names faults already reported
+(KNOWN_FAULTS) that the run looks past.
 """
 import os
 import random
@@ -324,6 +326,19 @@ class ScreenReader:
                 continue
         return None
 
+    def applications(self):
+        """The applications on the accessibility bus, by name and process."""
+        found = []
+        try:
+            for app in pyatspi.Registry.getDesktop(0):
+                try:
+                    found.append("%s (%s)" % (app.name, app.get_process_id()))
+                except Exception as e:  # noqa: BLE001
+                    found.append("one that fails: %s" % e)
+        except Exception as e:  # noqa: BLE001
+            found.append("none listed: %s" % e)
+        return ", ".join(found) or "none"
+
     def keep(self, pid, acc):
         try:
             key = (pid, acc.path)
@@ -415,7 +430,8 @@ class ScreenReader:
         """The object of that name in a window of the program that shows."""
         app = self.app(pid)
         if app is None:
-            self.last_search = "the program is not on the accessibility bus"
+            self.last_search = "the program is not on the accessibility bus, where there are: " + \
+                self.applications()
             return None
         seen = []
         try:

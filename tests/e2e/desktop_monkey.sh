@@ -45,9 +45,17 @@ if [ "${QUILOX_DESKTOP_MONKEY_IN_SESSION:-}" != 1 ]; then
     [ -z "${QUILOX_DESKTOP_MONKEY_KNOWN:-}" ] ||
         replay="QUILOX_DESKTOP_MONKEY_KNOWN=$QUILOX_DESKTOP_MONKEY_KNOWN $replay"
     echo "replay: $replay"
+    # AT-SPI's bus socket, and whatever else the session writes, stays in a
+    # home of its own: in the shared one, the bus launcher of another session
+    # that ends removes the socket, and programs started after that find no
+    # bus (seen as a restarted program missing from the screen reader's list).
+    home="$(mktemp -d)"
+    trap 'rm -rf "$home"' EXIT
     status=0
-    QUILOX_DESKTOP_MONKEY_IN_SESSION=1 dbus-run-session -- bash "$0" "$program" "$shots" "$seed" ||
-        status=$?
+    env HOME="$home" XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/config" \
+        XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data" GSETTINGS_BACKEND=memory \
+        QUILOX_DESKTOP_MONKEY_IN_SESSION=1 \
+        dbus-run-session -- bash "$0" "$program" "$shots" "$seed" || status=$?
     [ "$status" -eq 0 ] || echo "replay: $replay" >&2
     exit "$status"
 fi
