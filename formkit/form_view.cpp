@@ -65,7 +65,8 @@ void FormView::load()
                            target->availableGeometry().size());
     if (isFullScreen()) {
         // The window manager gives a window the screen it lies on.
-        frame_.fitClientArea(zoomedClient(), target->geometry());
+        if (QGuiApplication::screenAt(window_.geometry().center()) != target)
+            frame_.fitClientArea(zoomedClient(), target->geometry());
         frame_.enterFullScreen();
     }
     const qreal ratio = window_.devicePixelRatio();
@@ -163,11 +164,16 @@ void FormView::windowStateChanged()
     // window may hold the late word on an earlier one.
     if (frame_.isRequesting() || frame_.awaitsWord())
         return;
-    if (!host_.isLoaded() || !window_.isVisible() || frame_.isFullScreen() == isFullScreen())
+    if (!host_.isLoaded() || !window_.isVisible())
         return;
-    // The desktop's own full-screen request (its key, or the compositor's)
-    // counts as F11 does, for this window and the next.
-    presentation().setFullScreen(frame_.isFullScreen());
+    // Maximised and minimised are the desktop's business; full screen, its
+    // key or the compositor's, counts as F11 does, for this window and the
+    // next. A window the desktop made full screen loses its fixed size, or
+    // the window manager cannot give it the screen.
+    const bool fullScreen = frame_.isFullScreen();
+    if (fullScreen == isFullScreen() && !fullScreen)
+        return;
+    presentation().setFullScreen(fullScreen);
     fit();
     follow();
     host_.viewStateChanged();

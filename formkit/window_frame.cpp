@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace quilox {
 
@@ -128,6 +129,7 @@ void WindowFrame::fitClientArea(QSize client, const QRect &screen)
 
 void WindowFrame::enterFullScreen()
 {
+    fitOnWord_ = false;
     // A window manager will not give the screen to a window of fixed size.
     window_.setMinimumSize(0, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -138,6 +140,9 @@ void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 {
     requestState(window_.windowState() & ~Qt::WindowFullScreen);
     fitClientArea(client, screen);
+    // A window manager may put the window back where it was before full
+    // screen once it carries the request out, after this fit.
+    fitOnWord_ = window_.isVisible();
 }
 
 void WindowFrame::resetState()
@@ -157,6 +162,9 @@ void WindowFrame::requestState(Qt::WindowStates state)
 
 void WindowFrame::told(bool fullScreen)
 {
+    if (!fullScreen && std::exchange(fitOnWord_, false) && fitClient_ &&
+        !(window_.windowState() & SizedByTheDesktop))
+        fitClientArea(*fitClient_, fitScreen_);
     const auto answered =
         std::find_if(requests_.begin(), requests_.end(),
                      [fullScreen](const Request &r) { return r.fullScreen == fullScreen; });

@@ -113,6 +113,7 @@ private:
     std::deque<Request> requests_; // not yet told of, oldest first
     QElapsedTimer clock_;
     bool requesting_ = false;
+    bool fitOnWord_ = false; // fit again once the window system has left full screen
 };
 
 } // namespace quilox
