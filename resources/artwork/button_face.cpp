@@ -51,16 +51,35 @@ BarColours barColours(ButtonLook look)
     return {};
 }
 
+// The face's rectangles are filled without antialiasing, so that at any scale they cover
+// whole device pixels between their rounded ends, as the program maps a button: the face's
+// edge is then the button's edge, with nothing of the background blended into it, and the
+// raised and pressed faces share every edge.
+template <typename Draw> void onWholePixels(QPainter &p, Draw draw)
+{
+    const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    draw();
+    p.setRenderHint(QPainter::Antialiasing, smooth);
+}
+
 void drawBevel(QPainter &p, const QRect &r, int width, const QColor &topLeft,
                const QColor &bottomRight)
 {
-    for (int i = 0; i < width; ++i) {
-        const QRect e = r.adjusted(i, i, -i, -i);
-        p.fillRect(QRect(e.left(), e.top(), e.width(), 1), topLeft);
-        p.fillRect(QRect(e.left(), e.top(), 1, e.height()), topLeft);
-        p.fillRect(QRect(e.left() + 1, e.bottom(), e.width() - 1, 1), bottomRight);
-        p.fillRect(QRect(e.right(), e.top() + 1, 1, e.height() - 1), bottomRight);
-    }
+    onWholePixels(p, [&] {
+        for (int i = 0; i < width; ++i) {
+            const QRect e = r.adjusted(i, i, -i, -i);
+            p.fillRect(QRect(e.left(), e.top(), e.width(), 1), topLeft);
+            p.fillRect(QRect(e.left(), e.top(), 1, e.height()), topLeft);
+            p.fillRect(QRect(e.left() + 1, e.bottom(), e.width() - 1, 1), bottomRight);
+            p.fillRect(QRect(e.right(), e.top() + 1, 1, e.height() - 1), bottomRight);
+        }
+    });
+}
+
+void fillFace(QPainter &p, const QRect &r, const QColor &c)
+{
+    onWholePixels(p, [&] { p.fillRect(r, c); });
 }
 
 qreal centredBaseline(const QFont &font, qreal midY)
@@ -74,9 +93,10 @@ qreal centredBaseline(const QFont &font, qreal midY)
 void fillLettering(QPainter &p, const QPointF &baseline, const QString &text, const QFont &font,
                    const QColor &c)
 {
+    const QPainterPath path = letteringPath(baseline, text, font);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(letteringPath(baseline, text, font), c);
+    p.fillPath(path, c);
     p.restore();
 }
 
@@ -94,7 +114,7 @@ void drawArrow(QPainter &p, const QPointF &tip, ButtonArrow arrow, const QColor 
 void drawBarFace(QPainter &p, const QRect &r, const ButtonArt &art, ButtonLook look)
 {
     const BarColours c = barColours(look);
-    p.fillRect(r, colour(c.face));
+    fillFace(p, r, colour(c.face));
     drawBevel(p, r, BarBevelPx, colour(c.edgeLight), colour(c.edgeShadow));
 
     const QFont font = letteringFont(Typeface::SansBold, style::ButtonPx);
@@ -117,7 +137,7 @@ void drawBarFace(QPainter &p, const QRect &r, const ButtonArt &art, ButtonLook l
 
 void drawEntryFace(QPainter &p, const QRect &r, const ButtonArt &art, ButtonLook look)
 {
-    p.fillRect(r, colour(style::White));
+    fillFace(p, r, colour(style::White));
     drawBevel(p, r, EntryFramePx, colour(style::Ink), colour(style::Ink));
     const QRect bevel = r.adjusted(EntryFramePx, EntryFramePx, -EntryFramePx, -EntryFramePx);
     if (look == ButtonLook::Raised)
@@ -159,20 +179,34 @@ void drawEntryFace(QPainter &p, const QRect &r, const ButtonArt &art, ButtonLook
 
 void drawButtonFace(QPainter &painter, const QRect &rect, const ButtonArt &art, ButtonLook look)
 {
+    // A check that fails (a label that does not fit, a missing glyph) throws half-way; the
+    // painter is left as it was found.
     painter.save();
-    painter.setClipRect(rect);
-    if (art.style == ButtonStyle::Bar)
-        drawBarFace(painter, rect, art, look);
-    else
-        drawEntryFace(painter, rect, art, look);
+    try {
+        painter.setClipRect(rect);
+        if (art.style == ButtonStyle::Bar)
+            drawBarFace(painter, rect, art, look);
+        else
+            drawEntryFace(painter, rect, art, look);
+    } catch (const ArtworkError &) {
+        painter.restore();
+        throw;
+    }
     painter.restore();
 }
 
-QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art, int scale)
+QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art, qreal scale)
 {
-    QImage image = scaledImage(rect.size(), scale, QImage::Format_RGB32);
+    const QPoint deviceTopLeft(qRound(rect.left() * scale), qRound(rect.top() * scale));
+    const QPoint deviceEnd(qRound((rect.left() + rect.width()) * scale),
+                           qRound((rect.top() + rect.height()) * scale));
+    QImage image =
+        deviceImage(QSize(deviceEnd.x() - deviceTopLeft.x(), deviceEnd.y() - deviceTopLeft.y()),
+                    scale, QImage::Format_RGB32);
     image.fill(style::White);
     QPainter painter(&image);
+    // Where the button's corner lies in its first device pixel, in logical pixels.
+    painter.translate((QPointF(rect.topLeft()) * scale - QPointF(deviceTopLeft)) / scale);
     drawButtonFace(painter, QRect(QPoint(0, 0), rect.size()), art, ButtonLook::Raised);
     painter.end();
     return image;

@@ -23,12 +23,16 @@ struct ButtonArt {
 };
 
 // The single drawing of a button face; the raised bitmaps and the pressed faces in
-// the backgrounds both come from here, so their lettering cannot drift apart.
+// the backgrounds both come from here, so their lettering cannot drift apart. Its
+// rectangles fall on whole device pixels at any scale.
 void drawButtonFace(QPainter &painter, const QRect &rect, const ButtonArt &art, ButtonLook look);
 
-// The raised picture of a button: its face drawn at (0, 0) of a button-sized image of
-// `scale` device pixels per logical pixel.
-QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art, int scale);
+// The raised picture of the button at `rect` on the layout, at `scale` device pixels per
+// logical pixel. The program shows a button on the device pixels between the rounded ends
+// of its rectangle, where the background holds its pressed face: the picture is an image
+// of exactly those pixels, its face drawn where the button lies in them, a fraction of a
+// pixel off the image's corner at a scale that puts the rectangle between pixels.
+QImage raisedButtonPicture(const QRect &rect, const ButtonArt &art, qreal scale);
 
 // The art of the button whose raised picture is the given resource.
 const ButtonArt &buttonArtFor(const char *pictureResource);

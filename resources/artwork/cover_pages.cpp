@@ -244,7 +244,7 @@ void drawPatchworkIsland(QPainter &p, const QRectF &box)
 
 } // namespace
 
-QImage splashArtwork(int scale)
+QImage splashArtwork(qreal scale)
 {
     QImage image = newArtwork(scale);
     QPainter p(&image);
@@ -299,7 +299,7 @@ QImage splashArtwork(int scale)
     return image;
 }
 
-QImage menuArtwork(int scale)
+QImage menuArtwork(qreal scale)
 {
     QImage image = newArtwork(scale);
     QPainter p(&image);

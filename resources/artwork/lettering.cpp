@@ -76,7 +76,7 @@ void requireGlyphs(const QFont &font, QStringView text)
             throw ArtworkError(QStringLiteral("font \"%1\" has no glyph for U+%2 in \"%3\"")
                                    .arg(font.family())
                                    .arg(static_cast<uint>(ch), 4, 16, QChar(u'0'))
-                                   .arg(text)
+                                   .arg(text.toString().replace(u'\n', u' '))
                                    .toStdString());
     }
 }

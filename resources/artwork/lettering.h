@@ -19,7 +19,7 @@ void requireJapaneseFonts();
 // A font that never falls back to another family, so a missing glyph cannot hide.
 QFont letteringFont(Typeface face, int pixelSize);
 
-// Fails naming the first character the font cannot draw.
+// Fails naming the font and the first character it cannot draw, on one line.
 void requireGlyphs(const QFont &font, QStringView text);
 
 // All text of the artwork goes through these, after the glyph check.

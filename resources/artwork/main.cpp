@@ -65,6 +65,10 @@ void writeSet(const QDir &out, int scale)
                               fileAt(out, section.pages.at(static_cast<size_t>(page - 1)), scale));
 }
 
+// The order shows in the files: Qt's FreeType engine keeps the sub-pixel offset of the last
+// glyph drawn at scale 1 and lays the next glyph outlines of that font off by it (a 64th of
+// a pixel at most), so the 1x raised faces are as they are for being drawn after the menu.
+// test_drawing draws the set in this order to compare it with the files.
 void writeAll(const QDir &out)
 {
     writeSet(out, Scale1x);

@@ -1,5 +1,6 @@
 #include "page_common.h"
 
+#include "artwork_error.h"
 #include "button_face.h"
 #include "lettering.h"
 #include "style.h"
@@ -120,12 +121,22 @@ SectionLook sectionLook(defs::Section section)
 
 QImage scaledImage(QSize size, qreal scale, QImage::Format format)
 {
-    QImage image(QSizeF(size * scale).toSize(), format);
+    return deviceImage(QSizeF(size * scale).toSize(), scale, format);
+}
+
+QImage deviceImage(QSize devicePixels, qreal scale, QImage::Format format)
+{
+    QImage image(devicePixels, format);
+    if (image.isNull())
+        throw ArtworkError(QStringLiteral("cannot make a picture of %1 x %2 pixels")
+                               .arg(devicePixels.width())
+                               .arg(devicePixels.height())
+                               .toStdString());
     image.setDevicePixelRatio(scale);
     return image;
 }
 
-QImage newArtwork(int scale)
+QImage newArtwork(qreal scale)
 {
     QImage image = scaledImage(defs::ArtworkSizePx, scale, QImage::Format_RGB32);
     image.fill(style::Paper);
@@ -148,7 +159,7 @@ void drawViewerPageFrame(QPainter &painter, const SectionLook &look, int page)
     drawBar(painter, look, page);
 }
 
-QImage newViewerPage(const SectionLook &look, int page, int scale)
+QImage newViewerPage(const SectionLook &look, int page, qreal scale)
 {
     QImage image = newArtwork(scale);
     QPainter painter(&image);

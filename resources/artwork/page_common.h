@@ -23,10 +23,14 @@ SectionLook sectionLook(defs::Section section);
 
 // A full-window picture, painted on paper: defs::ArtworkSizePx logical pixels, `scale`
 // device pixels each. Painters on it draw in logical pixels.
-QImage newArtwork(int scale);
+QImage newArtwork(qreal scale);
 
-// An image of `size` logical pixels at `scale` device pixels per logical pixel.
+// An image of `size` logical pixels at `scale` device pixels per logical pixel, its size
+// in device pixels rounded.
 QImage scaledImage(QSize size, qreal scale, QImage::Format format);
+// An image of `devicePixels` at the device pixel ratio `scale`; fails when it cannot be
+// allocated.
+QImage deviceImage(QSize devicePixels, qreal scale, QImage::Format format);
 
 // Top of the button bar on the viewer pages; page content stays above it.
 int viewerBarTop();
@@ -38,7 +42,7 @@ inline constexpr int PageMarginPx = 18;
 void drawViewerPageFrame(QPainter &painter, const SectionLook &look, int page);
 
 // A new section page at the given scale with its frame drawn.
-QImage newViewerPage(const SectionLook &look, int page, int scale);
+QImage newViewerPage(const SectionLook &look, int page, qreal scale);
 
 // The panel at the left of a section page (a portrait or a diagram), widthPx wide,
 // from the top of the content to a little above the button bar.

@@ -10,9 +10,10 @@
 namespace quilox::artwork {
 
 // Each picture is drawn in logical pixels onto an image of `scale` device pixels per
-// logical pixel (see newArtwork), so the 2x set is a second render, not an upscale.
-QImage splashArtwork(int scale);
-QImage menuArtwork(int scale);
+// logical pixel (see newArtwork), any real number: the 2x set is a second render, not an
+// upscale, and so is a picture at a screen's own scale.
+QImage splashArtwork(qreal scale);
+QImage menuArtwork(qreal scale);
 // Each section's own drawing of page 1..defs::PagesPerSection, over the page's
 // frame (header, paper, button bar) in its look.
 void drawCharacterPage(QPainter &painter, const SectionLook &look, int page);
@@ -26,7 +27,7 @@ QString characterPageText(int page);
 QString systemPageText(int page);
 
 // A section's page and its words, by the section's own drawing and words above.
-QImage sectionPage(defs::Section section, int page, int scale);
+QImage sectionPage(defs::Section section, int page, qreal scale);
 QString sectionPageText(defs::Section section, int page);
 
 } // namespace quilox::artwork

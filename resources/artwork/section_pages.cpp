@@ -23,7 +23,7 @@ void drawSectionPage(QPainter &painter, const SectionLook &look, int page)
 
 } // namespace
 
-QImage sectionPage(defs::Section section, int page, int scale)
+QImage sectionPage(defs::Section section, int page, qreal scale)
 {
     const SectionLook look = sectionLook(section);
     QImage image = newViewerPage(look, page, scale);
