@@ -279,7 +279,7 @@ void TestScreens::pictureButton()
     QFETCH(QList<bool>, pressedAfter);
     QFETCH(bool, clicked);
 
-    Program p;
+    ProgramWithScaledPictures p;
     Form *form = &p.Form1;
     PictureControl *button = &p.Form1.Picture1[defs::index(MenuButton::Character)];
     if (onViewer) {
@@ -338,7 +338,7 @@ void TestScreens::pictureButton()
 
 void TestScreens::menuMoveOverTheWindowRaisesItsButtons()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     QCOMPARE(p.Form1.Picture1[defs::index(MenuButton::Hidden)].visible(), false);
     press(p.Form1, on(MenuButton::System));
@@ -365,7 +365,7 @@ void TestScreens::viewerMoveOverTheWindowRestsItsButtons_data()
 void TestScreens::viewerMoveOverTheWindowRestsItsButtons()
 {
     QFETCH(int, page);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::System);
     goToPage(viewer, page);
     const QList<bool> resting{true, page != 1, page != 4, true};
@@ -381,7 +381,7 @@ void TestScreens::viewerMoveOverTheWindowRestsItsButtons()
 
 void TestScreens::screensShowTheirArtwork()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     QImage splashShown;
     QTimer::singleShot(0, &p.Form0.window(), [&] {
         QTRY_COMPARE(onScreen(p.Form0), artwork(defs::SplashArtwork));
@@ -426,7 +426,7 @@ void TestScreens::buttonShowsRaisedBeforeItsAction()
     QFETCH(bool, onViewer);
     QFETCH(int, button);
     QFETCH(int, page);
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     Form *form = &p.Form1;
     ControlArray *buttons = &p.Form1.Picture1;
@@ -480,7 +480,7 @@ void TestScreens::pageTour_data()
 void TestScreens::pageTour()
 {
     QFETCH(defs::Section, section);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, section);
     const QRect back = defs::viewerButton(ViewerButton::Back).rect();
     const QRect next = defs::viewerButton(ViewerButton::Next).rect();
@@ -531,7 +531,7 @@ void TestScreens::wipeRevealsFromTheRightEdgeOnly_data()
 void TestScreens::wipeRevealsFromTheRightEdgeOnly()
 {
     QFETCH(bool, forward);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::System);
     if (!forward)
         click(viewer, on(ViewerButton::Next));
@@ -587,7 +587,7 @@ void TestScreens::buttonsAreInertDuringAWipe()
     QFETCH(int, fromPage);
     QFETCH(bool, forward);
     const int toPage = fromPage + (forward ? 1 : -1);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goToPage(viewer, fromPage);
     int yields = 0;
@@ -636,7 +636,7 @@ void TestScreens::closeDuringAWipe()
 {
     QFETCH(int, atYield);
     QFETCH(bool, reopen);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     int yields = 0;
     p.runtime.setYieldObserver([&] {
@@ -674,7 +674,7 @@ void TestScreens::closeDuringAWipe()
 
 void TestScreens::fastDoubleClickOnNext()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::System);
     int yields = 0;
     p.runtime.setYieldObserver([&] {
@@ -711,7 +711,7 @@ void TestScreens::nestedClickAtAPageBound()
     QFETCH(bool, forward);
     QFETCH(int, atYield);
     QFETCH(int, toPage);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goToPage(viewer, fromPage);
     const ViewerButton button = forward ? ViewerButton::Next : ViewerButton::Back;
@@ -737,7 +737,7 @@ void TestScreens::nestedClickAtAPageBound()
 
 void TestScreens::menuIgnoresInputWhileHandingOver()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     QuestionAnswerer answerer(QMessageBox::Yes);
     bool interfered = false;
@@ -761,7 +761,7 @@ void TestScreens::menuIgnoresInputWhileHandingOver()
 
 void TestScreens::pressHeldThroughTheSplashClicksNothing()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     QTimer::singleShot(0, &p.Form0.window(), [&] {
         press(p.Form0, QPoint(350, 70));
         closeBox(p.Form0);
@@ -776,7 +776,7 @@ void TestScreens::pressHeldThroughTheSplashClicksNothing()
 
 void TestScreens::quitAnsweredNoLeavesButtonsWorking()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     click(viewer, on(ViewerButton::Next));
     {
@@ -793,7 +793,7 @@ void TestScreens::quitAnsweredNoLeavesButtonsWorking()
 
     p.Form1.Show();
     p.Form1.window().hide();
-    Program q;
+    ProgramWithScaledPictures q;
     q.Form1.Show();
     {
         QuestionAnswerer no(QMessageBox::No);
@@ -808,7 +808,7 @@ void TestScreens::quitAnsweredNoLeavesButtonsWorking()
 
 void TestScreens::handPointerOverButtonsOnly()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     moveTo(p.Form1, on(MenuButton::Character));
     QCOMPARE(p.Form1.window().cursor().shape(), Qt::BitmapCursor);
@@ -831,7 +831,7 @@ void TestScreens::viewerFollowsItsScreensScale()
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
         QSKIP("needs two screens of different scales");
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     const QRect back = defs::viewerButton(ViewerButton::Back).rect();
     QScreen *first = viewer.window().screen();
