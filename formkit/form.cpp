@@ -21,10 +21,9 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
     view_.frame().setClientSize(defs::ClientSizePx);
-    QObject::connect(&runtime_.pictureDrawer(), &PictureDrawer::drawn, window_.get(),
-                     [this](const DrawOrder &order, const QImage &picture) {
-                         pictureDrawn(order, picture);
-                     });
+    QObject::connect(
+        &runtime_.pictureDrawer(), &PictureDrawer::drawn, window_.get(),
+        [this](const DrawOrder &order, const QImage &picture) { pictureDrawn(order, picture); });
     runtime_.registerForm(*this);
 }
 

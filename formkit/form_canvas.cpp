@@ -57,15 +57,15 @@ void FormCanvas::makeBackground()
         return;
     background_ = decodePicture(def_.background, devicePixelRatio_);
     if (isDrawnRatio(devicePixelRatio_))
-        form_.orderDrawing({def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx),
-                            devicePixelRatio_});
+        form_.orderDrawing(
+            {def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx), devicePixelRatio_});
 }
 
 bool FormCanvas::takeDrawn(const DrawOrder &order, const QImage &picture)
 {
     if (background_.isNull() ||
-        order != DrawOrder{def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx),
-                           devicePixelRatio_})
+        order !=
+            DrawOrder{def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx), devicePixelRatio_})
         return false;
     background_ = picture;
     invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));

@@ -10,7 +10,8 @@
 
 namespace quilox {
 
-PictureDrawer::PictureDrawer(DrawFunction draw) : draw_(std::move(draw)) {}
+PictureDrawer::PictureDrawer(DrawFunction draw) : draw_(std::move(draw))
+{}
 
 PictureDrawer::~PictureDrawer()
 {
@@ -28,8 +29,7 @@ void PictureDrawer::start()
     worker_ = new DrawingWorker(draw_, firstWanted_);
     worker_->moveToThread(thread_.get());
     connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
-    connect(worker_, &DrawingWorker::drawn, this, &PictureDrawer::finished,
-            Qt::QueuedConnection);
+    connect(worker_, &DrawingWorker::drawn, this, &PictureDrawer::finished, Qt::QueuedConnection);
     connect(worker_, &DrawingWorker::failed, this, &PictureDrawer::fail, Qt::QueuedConnection);
     thread_->start(QThread::LowPriority);
 }

@@ -66,8 +66,7 @@ private:
     std::vector<Waiting> waiting_;
     quint64 nextTicket_ = 0;
     // Orders below this ticket are skipped by the worker.
-    std::shared_ptr<std::atomic<quint64>> firstWanted_ =
-        std::make_shared<std::atomic<quint64>>(0);
+    std::shared_ptr<std::atomic<quint64>> firstWanted_ = std::make_shared<std::atomic<quint64>>(0);
     bool failed_ = false;
     bool held_ = false;
 };

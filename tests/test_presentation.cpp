@@ -662,7 +662,7 @@ void TestPresentation::keyListListsTheScreensKeys()
 
 void TestPresentation::settledWindowShowsTheDrawing_data()
 {
-    QTest::addColumn<int>("page"); // 0: the menu
+    QTest::addColumn<int>("page");      // 0: the menu
     QTest::addColumn<int>("zoomSteps"); // Ctrl+plus presses; none: full screen
     QTest::addRow("menu, full screen") << 0 << 0;
     QTest::addRow("page 2, full screen") << 2 << 0;
@@ -690,16 +690,15 @@ void TestPresentation::settledWindowShowsTheDrawing()
     }
     const qreal ratio = form.devicePixelRatio();
     QVERIFY(isDrawnRatio(ratio));
-    const QImage want =
-        page == 0 ? drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio)
-                  : drawnAtDeviceSize(pageOf(defs::Section::Character, page), {&p.Form2.Picture2},
-                                      ratio);
+    const QImage want = page == 0 ? drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio)
+                                  : drawnAtDeviceSize(pageOf(defs::Section::Character, page),
+                                                      {&p.Form2.Picture2}, ratio);
     QTRY_VERIFY_WITH_TIMEOUT(pictureShown(form) == want, DrawnWithinMs);
     // Not what the scaled pictures show.
-    QVERIFY(pageRows(decodePicture(page == 0 ? defs::MenuArtwork
-                                             : pageOf(defs::Section::Character, page),
-                                   ratio),
-                     ratio) != pageRows(want, ratio));
+    QVERIFY(
+        pageRows(decodePicture(
+                     page == 0 ? defs::MenuArtwork : pageOf(defs::Section::Character, page), ratio),
+                 ratio) != pageRows(want, ratio));
 }
 
 // A page's drawing that comes in the middle of a wipe waits for its end:
@@ -727,11 +726,10 @@ void TestPresentation::drawingWaitsForTheWipe()
     int pass = 0;
     int handedOverAtPass = -1;
     QStringList faults;
-    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this,
-            [&](const DrawOrder &order) {
-                if (order.resource == page2 && handedOverAtPass < 0)
-                    handedOverAtPass = pass;
-            });
+    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this, [&](const DrawOrder &order) {
+        if (order.resource == page2 && handedOverAtPass < 0)
+            handedOverAtPass = pass;
+    });
     p.runtime.setYieldObserver([&] {
         if (!viewer.isLoaded() || viewer.mousePointer() != MousePointer::Hourglass)
             return;
@@ -744,8 +742,7 @@ void TestPresentation::drawingWaitsForTheWipe()
             if (!drawnPage2.tryAcquire(1, DrawnWithinMs))
                 faults << QStringLiteral("page 2 was not drawn");
         }
-        if (pass == StripsPerWipe + LoadYields &&
-            pageRows(viewer.hDC().image(), ratio) != scaled2)
+        if (pass == StripsPerWipe + LoadYields && pageRows(viewer.hDC().image(), ratio) != scaled2)
             faults << QStringLiteral("the wiped page is not the scaled page 2 whole");
     });
     key(viewer, Qt::Key_Right);
