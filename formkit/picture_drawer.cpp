@@ -1,8 +1,6 @@
 #include "formkit/picture_drawer.h"
 
-#include "formkit/drawing_worker.h"
-
-#include <QThread>
+#include "formkit/drawing_thread.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,26 +11,7 @@ namespace quilox {
 PictureDrawer::PictureDrawer(DrawFunction draw) : draw_(std::move(draw))
 {}
 
-PictureDrawer::~PictureDrawer()
-{
-    if (!thread_)
-        return;
-    firstWanted_->store(nextTicket_);
-    thread_->quit();
-    thread_->wait();
-}
-
-void PictureDrawer::start()
-{
-    thread_ = std::make_unique<QThread>();
-    thread_->setObjectName(QStringLiteral("quilox drawing"));
-    worker_ = new DrawingWorker(draw_, firstWanted_);
-    worker_->moveToThread(thread_.get());
-    connect(thread_.get(), &QThread::finished, worker_, &QObject::deleteLater);
-    connect(worker_, &DrawingWorker::drawn, this, &PictureDrawer::finished, Qt::QueuedConnection);
-    connect(worker_, &DrawingWorker::failed, this, &PictureDrawer::fail, Qt::QueuedConnection);
-    thread_->start(QThread::LowPriority);
-}
+PictureDrawer::~PictureDrawer() = default;
 
 void PictureDrawer::order(const DrawOrder &order)
 {
@@ -59,32 +38,34 @@ void PictureDrawer::holdBack(bool hold)
 
 void PictureDrawer::send(quint64 ticket, const DrawOrder &order)
 {
-    if (!thread_)
-        start();
-    QMetaObject::invokeMethod(
-        worker_, [worker = worker_, ticket, order] { worker->draw(ticket, order); },
-        Qt::QueuedConnection);
+    if (!thread_) {
+        thread_ = std::make_unique<DrawingThread>(draw_);
+        connect(thread_.get(), &DrawingThread::drawn, this, &PictureDrawer::finished,
+                Qt::QueuedConnection);
+        connect(thread_.get(), &DrawingThread::failed, this, &PictureDrawer::fail,
+                Qt::QueuedConnection);
+        thread_->start(QThread::LowPriority);
+    }
+    thread_->enqueue(ticket, order);
 }
 
 void PictureDrawer::dropWaiting()
 {
-    firstWanted_->store(nextTicket_);
     waiting_.clear();
+    if (thread_)
+        thread_->dropQueued();
 }
 
 void PictureDrawer::setDrawFunction(DrawFunction draw)
 {
-    if (!thread_) {
-        draw_ = std::move(draw);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        worker_, [worker = worker_, draw = std::move(draw)] { worker->setDrawFunction(draw); },
-        Qt::QueuedConnection);
+    if (thread_)
+        thread_->setDrawFunction(draw);
+    draw_ = std::move(draw);
 }
 
 void PictureDrawer::finished(quint64 ticket, const DrawOrder &order, const QImage &picture)
 {
+    thread_->received();
     const auto it = std::find_if(waiting_.begin(), waiting_.end(),
                                  [ticket](const Waiting &w) { return w.ticket == ticket; });
     if (it == waiting_.end())
@@ -95,6 +76,7 @@ void PictureDrawer::finished(quint64 ticket, const DrawOrder &order, const QImag
 
 void PictureDrawer::fail(const QString &message)
 {
+    thread_->received();
     if (std::exchange(failed_, true))
         return;
     dropWaiting();

@@ -2,23 +2,20 @@
 
 // Pictures drawn at the exact device size of a window whose scale is
 // neither of the embedded sets' (a 150 % desktop, a zoom step, full screen),
-// on one worker thread that starts with the first such picture. Until a
-// drawing is handed over, a window shows the embedded picture scaled.
+// on one thread that starts with the first such picture. Until a drawing is
+// handed over, a window shows the embedded picture scaled.
 
 #include "formkit/draw_order.h"
 
 #include <QImage>
 #include <QObject>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
-class QThread;
-
 namespace quilox {
 
-class DrawingWorker;
+class DrawingThread;
 
 class PictureDrawer : public QObject {
     Q_OBJECT
@@ -33,10 +30,10 @@ public:
     // order already waiting is not drawn twice. Nothing is drawn once a
     // drawing has failed.
     void order(const DrawOrder &order);
-    // Orders not started yet are dropped (the scale changed).
+    // Orders not handed over yet are not wanted any more (the scale changed).
     void dropWaiting();
     bool failed() const { return failed_; }
-    // Whether the worker thread was ever started.
+    // Whether the drawing thread was ever started.
     bool started() const { return thread_ != nullptr; }
 
     // Test seams: replaces the drawing (to make one wait, or fail); while
@@ -49,7 +46,6 @@ signals:
     void drawn(const quilox::DrawOrder &order, const QImage &picture);
 
 private:
-    void start();
     void send(quint64 ticket, const DrawOrder &order);
     void finished(quint64 ticket, const quilox::DrawOrder &order, const QImage &picture);
     void fail(const QString &message);
@@ -61,12 +57,9 @@ private:
     };
 
     DrawFunction draw_;
-    std::unique_ptr<QThread> thread_;
-    DrawingWorker *worker_ = nullptr; // lives on thread_
+    std::unique_ptr<DrawingThread> thread_;
     std::vector<Waiting> waiting_;
     quint64 nextTicket_ = 0;
-    // Orders below this ticket are skipped by the worker.
-    std::shared_ptr<std::atomic<quint64>> firstWanted_ = std::make_shared<std::atomic<quint64>>(0);
     bool failed_ = false;
     bool held_ = false;
 };

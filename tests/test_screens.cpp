@@ -179,6 +179,7 @@ private slots:
     void quitAnsweredNoLeavesButtonsWorking();
     void handPointerOverButtonsOnly();
     void viewerFollowsItsScreensScale();
+    void picturesDrawnAtTheScreensScale();
 };
 
 void TestScreens::initTestCase()
@@ -850,6 +851,42 @@ void TestScreens::viewerFollowsItsScreensScale()
         QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 2, ratio), ratio));
         click(viewer, on(ViewerButton::Back));
     }
+}
+
+// Between the embedded sets' scales, once settled, the window shows the
+// pictures drawn at its device size; each button's raised face covers
+// exactly the device pixels of its place, where the page's pressed face lies
+// under it. At 100 % and 200 % nothing is drawn, and no thread starts.
+void TestScreens::picturesDrawnAtTheScreensScale()
+{
+    Program p;
+    PageViewer &viewer = static_cast<PageViewer &>(showScreen(p, 2));
+    const char *page2 = defs::sectionDef(defs::Section::Character).pages[1];
+    const QRect window(QPoint(0, 0), defs::ClientSizePx);
+    if (!isDrawnRatio(scale())) {
+        goToPage(viewer, 4);
+        click(viewer, on(ViewerButton::Menu));
+        QTRY_VERIFY(p.Form1.isVisible());
+        QVERIFY(!p.runtime.pictureDrawer().started());
+        QVERIFY(!viewer.Picture1[0].isDrawn());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture1[0].isDrawn(), 30000);
+    for (const PictureControl &button : viewer.Picture2) {
+        QTRY_VERIFY_WITH_TIMEOUT(button.isDrawn(), 30000);
+        QCOMPARE(button.picture().size(), device(button.geometry()).size());
+    }
+    QTRY_COMPARE(shownOnScreen(viewer, window),
+                 drawnAtDeviceSize(page2, {&viewer.Picture2}, scale()));
+    // Held down, the button shows the page's pressed face on the same pixels.
+    const QImage page = drawnPicture(page2, scale());
+    const QRect menuButton = defs::viewerButton(ViewerButton::Menu).rect();
+    press(viewer, on(ViewerButton::Menu));
+    QTRY_COMPARE(shownOnScreen(viewer, menuButton), page.copy(device(menuButton)));
+    moveTo(viewer, BareViewer);
+    release(viewer, BareViewer);
+    QTRY_COMPARE(shownOnScreen(viewer, window),
+                 drawnAtDeviceSize(page2, {&viewer.Picture2}, scale()));
 }
 
 QTEST_MAIN(TestScreens)

@@ -114,11 +114,17 @@ void forgetHeldButtons()
     QTestPrivate::qtestMouseButtons = Qt::NoButton;
 }
 
+QImage drawnPicture(const char *resource, qreal ratio)
+{
+    QImage picture = artwork::drawPicture(resource, ratio);
+    picture.setDevicePixelRatio(1);
+    return picture;
+}
+
 QImage drawnAtDeviceSize(const char *background, const std::vector<const ControlArray *> &buttons,
                          qreal ratio)
 {
-    QImage picture = artwork::drawPicture(background, ratio);
-    picture.setDevicePixelRatio(1);
+    QImage picture = drawnPicture(background, ratio);
     QPainter painter(&picture);
     for (const ControlArray *array : buttons)
         for (const PictureControl &button : *array)

@@ -48,10 +48,12 @@ public:
     ProgramWithScaledPictures() { runtime.pictureDrawer().holdBack(true); }
 };
 
-// What a form's picture looks like once every picture that shows is drawn
+// An embedded picture drawn at the device size, in device pixels without a
+// pixel ratio; and what a form's picture looks like once every picture that shows is drawn
 // at the device size: its background or page as the program draws it, with
 // the raised faces of the buttons that are up over it, each on the device
 // pixels of its place. In device pixels, without a pixel ratio.
+QImage drawnPicture(const char *resource, qreal ratio);
 QImage drawnAtDeviceSize(const char *background, const std::vector<const ControlArray *> &buttons,
                          qreal ratio);
 
