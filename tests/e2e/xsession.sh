@@ -290,10 +290,10 @@ shows() {
 # per layout pixel neither 1 nor 2: a 150 % desktop, a zoom step, full screen),
 # a settled screen is the drawing library's own picture, device pixel for
 # device pixel; the test tool quilox_draw_picture (DRAW_TOOL) draws it.
-# Measured at 1080, 1440 and 2160 rows: no pixel differs beyond a 1 % fuzz;
-# the same picture a device pixel to the side differs at about 50 000 per
-# million, the scaled picture the program shows until then (or with a font
-# missing) at about 190 000 to 240 000.
+# Measured at 1080, 1440 and 2160 rows: no pixel differs beyond a 1 % fuzz
+# (nor at all); the same picture a device pixel to the side differs at about
+# 28 000 (2160 rows) to 60 000 (1080) per million, the scaled picture the
+# program shows until then (or with a font missing) at 190 000 to 240 000.
 readonly DRAWN_FUZZ=1% DRAWN_MAX_PER_MILLION=100
 
 # drawn_screen RESOURCE SCALE: the file of the library's drawing of the screen
