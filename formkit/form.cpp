@@ -21,6 +21,9 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
     view_.frame().setClientSize(defs::ClientSizePx);
+    QObject::connect(
+        &runtime_.pictureDrawer(), &PictureDrawer::drawn, window_.get(),
+        [this](const DrawOrder &order, const QImage &picture) { pictureDrawn(order, picture); });
     runtime_.registerForm(*this);
 }
 
@@ -194,8 +197,10 @@ void Form::load()
     focus_.reset();
     const auto generation = generation_;
     Form_Load();
-    if (generation == generation_)
-        loading_ = false;
+    if (generation != generation_)
+        return;
+    loading_ = false;
+    takeDrawnPictures();
 }
 
 void Form::finishUnload()
@@ -222,6 +227,7 @@ void Form::finishUnload()
     loading_ = false;
     unloading_ = false;
     acting_ = 0;
+    drawnWaiting_.clear();
     ++generation_;
     runtime_.wakeLoops();
 }
@@ -314,14 +320,51 @@ void Form::releaseQtGrab()
 
 void Form::viewScaleChanged()
 {
+    drawnWaiting_.clear();
+    // Drawings ordered for the old scale are not wanted any more.
+    if (view_.devicePixelRatio() != canvas_.devicePixelRatio())
+        runtime_.pictureDrawer().dropWaiting();
     if (canvas_.rescale()) {
         for (ControlArray *array : arrays_)
             for (PictureControl &control : *array)
                 control.rescale();
         if (def_.autoRedraw)
-            surfaceRescaled();
+            redrawSurface();
     }
     window_->update();
+}
+
+void Form::orderDrawing(const DrawOrder &order)
+{
+    runtime_.pictureDrawer().order(order);
+}
+
+void Form::pictureDrawn(const DrawOrder &order, const QImage &picture)
+{
+    if (!loaded_ || order.ratio != canvas_.devicePixelRatio())
+        return;
+    drawnWaiting_.emplace_back(order, picture);
+    takeDrawnPictures();
+}
+
+void Form::takeDrawnPictures()
+{
+    if (drawnWaiting_.empty() || !acceptsInput() || acting_ > 0 ||
+        pointer_ == MousePointer::Hourglass)
+        return;
+    bool surfaceSource = false;
+    for (const auto &[order, picture] : std::exchange(drawnWaiting_, {})) {
+        if (order.ratio != canvas_.devicePixelRatio())
+            continue;
+        canvas_.takeDrawn(order, picture);
+        for (ControlArray *array : arrays_)
+            for (PictureControl &control : *array)
+                if (control.takeDrawn(order, picture) && !control.visible())
+                    surfaceSource = true;
+    }
+    if (surfaceSource && def_.autoRedraw)
+        redrawSurface();
+    Refresh();
 }
 
 void Form::setPictureText(const QString &name, const QString &description)
@@ -380,8 +423,10 @@ void Form::buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, 
     const auto generation = generation_;
     ++acting_;
     controlMouseUp(*control.array, control.index, Button, Shift, X, Y);
-    if (generation == generation_)
-        --acting_;
+    if (generation != generation_)
+        return;
+    --acting_;
+    takeDrawnPictures();
 }
 
 void Form::runKeyAction(std::int16_t action)
@@ -389,8 +434,10 @@ void Form::runKeyAction(std::int16_t action)
     const auto generation = generation_;
     ++acting_;
     keyAction(action);
-    if (generation == generation_)
-        --acting_;
+    if (generation != generation_)
+        return;
+    --acting_;
+    takeDrawnPictures();
 }
 
 void Form::wheelTurned(const QWheelEvent &event)

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quilox {
@@ -199,10 +200,12 @@ protected:
         (void)down;
         return std::nullopt;
     }
-    // The window went to a screen of another scale: the persistent surface was
-    // made afresh, blank, at the new scale, and the form draws what it showed.
-    // It must not yield or repaint.
-    virtual void surfaceRescaled() {}
+    // The pictures the persistent surface was drawn from changed: the window
+    // went to another scale (the surface was made afresh, blank), or a hidden
+    // picture's drawing at the device size replaced its scaled copy, between
+    // two actions. The form draws what it showed from its pictures again. It
+    // must not yield or repaint.
+    virtual void redrawSurface() {}
 
 private:
     void load();
@@ -273,6 +276,12 @@ private:
     void viewScaleChanged() override;
     void viewStateChanged() override { mouse_.pointerActive(); }
 
+    // Pictures drawn at the device size, taken between two actions, so that
+    // none changes in the middle of a wipe or a load.
+    void orderDrawing(const DrawOrder &order) override;
+    void pictureDrawn(const DrawOrder &order, const QImage &picture);
+    void takeDrawnPictures();
+
     Runtime &runtime_;
     const defs::ScreenDef &def_;
     std::unique_ptr<FormWindow> window_;
@@ -289,6 +298,7 @@ private:
     bool unloading_ = false;
     std::uint64_t generation_ = 0;
     int acting_ = 0; // actions of this load running
+    std::vector<std::pair<DrawOrder, QImage>> drawnWaiting_;
 
     MousePointer pointer_ = MousePointer::Default;
     QString pictureName_;

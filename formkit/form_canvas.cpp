@@ -24,8 +24,7 @@ FormCanvas::FormCanvas(Host &form, const defs::ScreenDef &def) : form_(form), de
 void FormCanvas::load()
 {
     devicePixelRatio_ = form_.windowRatio() * form_.viewScale();
-    if (def_.background)
-        background_ = decodePicture(def_.background, devicePixelRatio_);
+    makeBackground();
     if (def_.autoRedraw)
         surface_.reset(blankSurface());
     invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
@@ -45,10 +44,30 @@ bool FormCanvas::rescale()
     if (ratio == devicePixelRatio_)
         return false;
     devicePixelRatio_ = ratio;
-    if (def_.background)
-        background_ = decodePicture(def_.background, devicePixelRatio_);
+    makeBackground();
     if (def_.autoRedraw)
         surface_.reset(blankSurface());
+    invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
+    return true;
+}
+
+void FormCanvas::makeBackground()
+{
+    if (!def_.background)
+        return;
+    background_ = decodePicture(def_.background, devicePixelRatio_);
+    if (isDrawnRatio(devicePixelRatio_))
+        form_.orderDrawing(
+            {def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx), devicePixelRatio_});
+}
+
+bool FormCanvas::takeDrawn(const DrawOrder &order, const QImage &picture)
+{
+    if (background_.isNull() ||
+        order !=
+            DrawOrder{def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx), devicePixelRatio_})
+        return false;
+    background_ = picture;
     invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
     return true;
 }

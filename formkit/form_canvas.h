@@ -7,6 +7,7 @@
 
 #include "screen_definitions.h"
 
+#include "formkit/draw_order.h"
 #include "formkit/surface.h"
 
 #include <QImage>
@@ -39,6 +40,8 @@ public:
         // Full screen: the picture lies on black.
         virtual bool fillsScreen() const = 0;
         virtual const std::vector<ControlArray *> &controlArrays() const = 0;
+        // A picture to be drawn at the device size.
+        virtual void orderDrawing(const DrawOrder &order) = 0;
 
     protected:
         ~Host() = default;
@@ -63,6 +66,9 @@ public:
     // new scale, if the device pixels per layout pixel changed. Returns
     // whether they did.
     bool rescale();
+    // A drawing of the background at the device size replaces the scaled
+    // one, if it is for this scale. Returns whether it did.
+    bool takeDrawn(const DrawOrder &order, const QImage &picture);
 
     // Where the picture's top-left corner lies in the window, in logical
     // pixels: in a window larger than the picture (full screen, or one the
@@ -100,6 +106,7 @@ private:
     void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageOrigin,
                           const QImage &image) const;
     QImage blankSurface() const;
+    void makeBackground();
 
     Host &form_;
     const defs::ScreenDef &def_;

@@ -37,6 +37,8 @@ void PictureControl::setPicture(const QImage &picture)
     invalidate();
     pictureSource_ = nullptr;
     copiedFrom_ = nullptr;
+    drawn_ = false;
+    drawingAhead_ = false;
     takePicture(picture.format() == QImage::Format_RGB32
                     ? picture
                     : picture.convertToFormat(QImage::Format_RGB32));
@@ -49,6 +51,8 @@ void PictureControl::setPicture(PictureControl &from)
     from.decodeIfDropped();
     pictureSource_ = from.pictureSource_;
     copiedFrom_ = &from;
+    drawn_ = from.drawn_;
+    drawingAhead_ = false;
     takePicture(from.picture_);
     invalidate();
 }
@@ -75,6 +79,8 @@ void PictureControl::unloadState()
     picture_ = QImage();
     pictureSource_ = nullptr;
     copiedFrom_ = nullptr;
+    drawn_ = false;
+    drawingAhead_ = false;
     surface_.clear();
     pos_ = def_.loadPosPx;
     size_ = def_.sizePx;
@@ -90,17 +96,23 @@ void PictureControl::loadState()
         pointer_ = MousePointer::Custom;
         mouseIcon_ = &form_.runtime().handCursor();
     }
-    if (def_.picture) {
-        pictureSource_ = def_.picture;
-        takePicture(decodePicture(def_.picture, form_.devicePixelRatio()));
-    }
+    if (!def_.picture)
+        return;
+    pictureSource_ = def_.picture;
+    // Where pictures are drawn, a hidden one waits until it shows or is
+    // copied, so that a load draws only what shows.
+    if (visible_ || !isDrawnRatio(form_.devicePixelRatio()))
+        decode();
 }
 
 void PictureControl::rescale()
 {
     const qreal ratio = form_.devicePixelRatio();
-    if (!pictureSource_ || picture_.isNull() || picture_.devicePixelRatio() == ratio)
+    if (!pictureSource_ || (picture_.isNull() && !drawingAhead_) ||
+        picture_.devicePixelRatio() == ratio)
         return;
+    drawn_ = false;
+    drawingAhead_ = false;
     // Unlinked while the source comes to the new scale, so that two
     // controls that copied each other do not go round for ever.
     PictureControl *source = std::exchange(copiedFrom_, nullptr);
@@ -115,7 +127,7 @@ void PictureControl::rescale()
         }
     }
     if (visible_) {
-        takePicture(decodePicture(pictureSource_, ratio));
+        decode();
         invalidate();
         return;
     }
@@ -127,7 +139,57 @@ void PictureControl::rescale()
 void PictureControl::decodeIfDropped()
 {
     if (pictureSource_ && picture_.isNull())
-        takePicture(decodePicture(pictureSource_, form_.devicePixelRatio()));
+        decode();
+}
+
+void PictureControl::decode()
+{
+    const qreal ratio = form_.devicePixelRatio();
+    drawn_ = false;
+    drawingAhead_ = false;
+    takePicture(decodePicture(pictureSource_, ratio));
+    if (isDrawnRatio(ratio))
+        form_.orderDrawing(drawOrder());
+}
+
+DrawOrder PictureControl::drawOrder() const
+{
+    return {pictureSource_, geometry(), form_.devicePixelRatio()};
+}
+
+void PictureControl::drawAhead()
+{
+    if (visible_ || !pictureSource_ || drawn_ || !isDrawnRatio(form_.devicePixelRatio()))
+        return;
+    drawingAhead_ = true;
+    form_.orderDrawing(drawOrder());
+}
+
+void PictureControl::dropPixels()
+{
+    if (visible_ || !pictureSource_ || !isDrawnRatio(form_.devicePixelRatio()))
+        return;
+    picture_ = QImage();
+    surface_.clear();
+    copiedFrom_ = nullptr;
+    drawn_ = false;
+    drawingAhead_ = false;
+}
+
+bool PictureControl::takeDrawn(const DrawOrder &order, const QImage &picture)
+{
+    if (drawn_ || (picture_.isNull() && !drawingAhead_) || order != drawOrder())
+        return false;
+    drawn_ = true;
+    drawingAhead_ = false;
+    // The layout stays: the drawing's device size is its place's, between
+    // the rounded ends, which can differ by a device pixel from the rounded
+    // size the scaled picture had.
+    const QSize size = size_;
+    takePicture(picture);
+    size_ = size;
+    invalidate();
+    return true;
 }
 
 void PictureControl::invalidate()

@@ -5,6 +5,7 @@
 
 #include "screen_definitions.h"
 
+#include "formkit/draw_order.h"
 #include "formkit/hand_cursor.h"
 #include "formkit/mouse.h"
 #include "formkit/surface.h"
@@ -30,6 +31,8 @@ public:
         virtual Runtime &runtime() const = 0;
         // The scale the control's pictures are decoded for.
         virtual qreal devicePixelRatio() const = 0;
+        // A picture to be drawn at the device size.
+        virtual void orderDrawing(const DrawOrder &order) = 0;
 
     protected:
         ~Host() = default;
@@ -77,11 +80,28 @@ public:
     // when it shows or is copied, so a scale change decodes what shows.
     void rescale();
 
+    // A hidden control whose picture shows soon (the next page) has it drawn
+    // at the device size, where pictures are drawn.
+    void drawAhead();
+    // Where pictures are drawn, a hidden control's pixels go, to be decoded
+    // again when it shows or is copied; elsewhere they stay.
+    void dropPixels();
+    // A drawing at the device size: the control takes it if it is for its
+    // picture, place and scale, and the control shows or copies that picture
+    // scaled, or asked for it ahead. Returns whether it did.
+    bool takeDrawn(const DrawOrder &order, const QImage &picture);
+    // Whether its pixels are drawn at the device size, not scaled.
+    bool isDrawn() const { return drawn_; }
+
 private:
     void invalidate();
     void takePicture(QImage picture);
     // Decodes the embedded picture if a scale change left it undecoded.
     void decodeIfDropped();
+    // The embedded picture at the form's scale, and where that scale is
+    // drawn, the order for its drawing.
+    void decode();
+    DrawOrder drawOrder() const;
 
     Host &form_;
     const defs::ControlDef &def_;
@@ -91,6 +111,8 @@ private:
     QImage picture_;
     const char *pictureSource_ = nullptr;  // the embedded picture, if it is one
     PictureControl *copiedFrom_ = nullptr; // the control whose pixels these are
+    bool drawn_ = false;                   // drawn at the device size
+    bool drawingAhead_ = false;            // hidden, with its drawing ordered
     Surface surface_;
     QPoint pos_;
     QSize size_;

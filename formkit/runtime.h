@@ -6,6 +6,7 @@
 #include "formkit/hand_cursor.h"
 #include "formkit/held_keys.h"
 #include "formkit/mouse.h"
+#include "formkit/picture_drawer.h"
 #include "formkit/presentation.h"
 #include "formkit/question_box.h"
 
@@ -87,6 +88,9 @@ public:
     Presentation &presentation() { return presentation_; }
     const Presentation &presentation() const { return presentation_; }
 
+    // Draws pictures at the device size where the embedded sets do not fit.
+    PictureDrawer &pictureDrawer() { return pictureDrawer_; }
+
     const ScaledCursor &handCursor() const { return handCursor_; }
     const QCursor &arrowCursor() const { return arrowCursor_; }
     const QCursor &waitCursor() const { return waitCursor_; }
@@ -157,6 +161,7 @@ private:
     QCursor waitCursor_{Qt::WaitCursor};
     QCursor blankCursor_{Qt::BlankCursor};
     QIcon windowIcon_;
+    PictureDrawer pictureDrawer_{drawEmbeddedPicture};
 };
 
 } // namespace quilox

@@ -105,7 +105,20 @@ bool PageViewer::TurnPage(Effect effect)
     for (PictureControl &button : Picture2)
         button.setEnabled(true);
     describePage();
+    keepPagesNear();
     return true;
+}
+
+// Where pictures are drawn at the device size, only the page that shows and
+// the next one keep their pixels, the next drawn ahead so that Next wipes in
+// a drawn page.
+void PageViewer::keepPagesNear()
+{
+    for (PictureControl &page : Picture3)
+        if (page.index() != CurrentPage - 1 && page.index() != CurrentPage)
+            page.dropPixels();
+    if (CurrentPage < LastPage)
+        Picture3[CurrentPage].drawAhead();
 }
 
 void PageViewer::describePage()
@@ -116,9 +129,10 @@ void PageViewer::describePage()
                    pictureText(section.pages[CurrentPage - 1]));
 }
 
-void PageViewer::surfaceRescaled()
+void PageViewer::redrawSurface()
 {
     copyStrip(0, defs::ClientWidthPx);
+    keepPagesNear();
 }
 
 // Back shows unless on the first page, Next unless on the last; where one is

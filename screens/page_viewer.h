@@ -42,7 +42,7 @@ protected:
     void keyAction(std::int16_t action) override;
     QString keyActionWords(std::int16_t action) const override;
     std::optional<ButtonRef> wheelButton(bool down) override;
-    void surfaceRescaled() override;
+    void redrawSurface() override;
 
 private:
     // Each returns false when the viewer went away during one of its yields;
@@ -54,6 +54,7 @@ private:
     void turnTo(std::int16_t page);
     void ShowTurnButtons();
     void describePage();
+    void keepPagesNear();
     bool copyStrip(int x, int width);
     bool wipe(std::int32_t firstX, std::int32_t step);
 

@@ -5,17 +5,40 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
-# Room for the window at scale 2 as well.
-X_SCREEN_W=1600 X_SCREEN_H=1200
+full_screen="${2:-}"
+if [ "$full_screen" = --full-screen ]; then
+    # Full screen on a large screen, where the pictures are drawn at its size.
+    X_SCREEN_W=2560 X_SCREEN_H=1440
+else
+    # Room for the window at scale 2 as well.
+    X_SCREEN_W=1600 X_SCREEN_H=1200
+fi
 source "$root/tests/e2e/xsession.sh"
 out="$root/docs/screenshots"
 mkdir -p "$out"
 
 [ -x "$build/quilox" ] || fail "no program in $build; build it first (scripts/run.sh builds build/release)"
 readonly SETTLE_S=0.5
+# Long enough for the drawings at the screen's size to replace the scaled pictures.
+readonly DRAWN_S=3
 
 x_start
 launch "$build/quilox"
+
+if [ "$full_screen" = --full-screen ]; then
+    splash=$(first_window "no window appeared for full screen")
+    click_at "$splash" 300 200
+    menu=$(next_window "$splash" "no menu for full screen")
+    click_at "$menu" 443 72
+    viewer=$(next_window "$menu" "no character section for full screen")
+    xdotool key F11
+    wait_until 5 eval '[ "$(client_geometry "$viewer")" = "0 0 $SCREEN_W $SCREEN_H" ]' ||
+        fail "F11 did not make the page cover the screen"
+    pointer_to "$viewer" 5 5
+    sleep "$DRAWN_S"
+    grab_root "$out/fullscreen.png"
+    exit 0
+fi
 
 splash=$(first_window "no window appeared")
 sleep 1
@@ -54,21 +77,9 @@ pointer_to "$viewer" 600 300
 sleep "$SETTLE_S"
 grab_frame "$viewer" "$out/character_2x.png"
 
-# In full screen (F11) at 100 %, the page scaled to fit the screen on black.
+# In full screen (F11) at 100 %, on a screen of its own.
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-echo "Xft.dpi: 96" | xrdb -nocpp -merge
-launch "$build/quilox"
-splash=$(first_window "no window appeared for full screen")
-click_at "$splash" 300 200
-menu=$(next_window "$splash" "no menu for full screen")
-click_at "$menu" 443 72
-viewer=$(next_window "$menu" "no character section for full screen")
-xdotool key F11
-wait_until 5 eval '[ "$(client_geometry "$viewer")" = "0 0 $SCREEN_W $SCREEN_H" ]' ||
-    fail "F11 did not make the page cover the screen"
-pointer_to "$viewer" 5 5
-sleep 1
-grab_root "$out/fullscreen.png"
+bash "$0" "$build" --full-screen
 
 echo "saved splash.png menu.png character.png system.png character_2x.png fullscreen.png in $out"

@@ -171,7 +171,7 @@ void TestMonitors::firstWindowOpensUnderThePointer()
     QFETCH(QString, pointerOn);
     QScreen *screen = monitor(pointerOn);
     QCursor::setPos(screen->geometry().center());
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     QTRY_VERIFY(p.Form1.window().isVisible());
     QCOMPARE(p.Form1.window().screen(), screen);
@@ -190,7 +190,7 @@ void TestMonitors::handOversOpenOnTheWindowsMonitor()
 {
     QFETCH(QString, movedTo);
     QScreen *screen = monitor(movedTo);
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     dragTo(menu, screen);
@@ -234,7 +234,7 @@ void TestMonitors::zoomStopsAtItsMonitorsLimit()
 {
     QFETCH(QString, movedTo);
     QScreen *screen = monitor(movedTo);
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     dragTo(menu, screen);
@@ -264,7 +264,7 @@ void TestMonitors::fullScreenFillsItsOwnMonitor()
 {
     QFETCH(QString, movedTo);
     QScreen *screen = monitor(movedTo);
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     dragTo(menu, screen);
@@ -301,7 +301,7 @@ void TestMonitors::zoomTooLargeForTheNextMonitorStepsDown()
 {
     QScreen *left = monitor(QStringLiteral("left"));
     QScreen *right = monitor(QStringLiteral("right"));
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     QCOMPARE(menu.window().screen(), left);
@@ -329,7 +329,7 @@ void TestMonitors::monitorThatGoesTakesNoWindowWithIt()
 {
     QFETCH(bool, fullScreen);
     QScreen *right = monitor(QStringLiteral("right"));
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     dragTo(menu, right);

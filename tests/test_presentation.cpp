@@ -2,7 +2,9 @@
 // on a 1920 × 1080 screen and once on a 3840 × 2160 one.
 
 #include "app/program.h"
+#include "formkit/decode_picture.h"
 #include "formkit/surface.h"
+#include "artwork/drawing.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTreeWidget>
 
 using namespace quilox;
@@ -135,6 +138,31 @@ private:
     const QElapsedTimer &clock_;
 };
 
+// Drawing a 4K page takes a fraction of a second, the first one of a run
+// longer (its fonts load), several times that under the sanitizers.
+constexpr int DrawnWithinMs = 30000;
+
+const char *pageOf(defs::Section section, int page)
+{
+    return defs::sectionDef(section).pages[page - 1];
+}
+
+// The device rectangle of the picture in the window, and what it shows there.
+QImage pictureShown(Form &form)
+{
+    const qreal ratio = form.devicePixelRatio();
+    const QPointF origin = form.pictureOrigin() * form.window().devicePixelRatio();
+    return onScreen(form).copy(QRect(QPoint(qRound(origin.x()), qRound(origin.y())),
+                                     toDevicePixels(defs::ClientSizePx, ratio)));
+}
+
+// Rows of the page above its buttons, in device pixels.
+QImage pageRows(QImage image, qreal ratio)
+{
+    image.setDevicePixelRatio(1);
+    return image.copy(0, 0, image.width(), qRound(360 * ratio));
+}
+
 QStringList keyNames(const std::vector<KeyListRow> &rows)
 {
     QStringList names;
@@ -162,11 +190,16 @@ private slots:
     void zoomSteps();
     void zoomedWindowShowsTheLayoutScaled();
     void keyListListsTheScreensKeys();
+    void settledWindowShowsTheDrawing_data();
+    void settledWindowShowsTheDrawing();
+    void drawingWaitsForTheWipe();
+    void nextWipesInTheDrawnPageAhead();
+    void failedDrawingKeepsTheScaledPictures();
 };
 
 void TestPresentation::fullScreenShowsTheLayoutScaledOnBlack()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     goFullScreen(menu);
@@ -201,7 +234,7 @@ void TestPresentation::buttonEdgesHitThroughTheScale()
 {
     QFETCH(int, page);
     QFETCH(QRect, button);
-    Program p;
+    ProgramWithScaledPictures p;
     Form &form = showScreen(p, page);
     goFullScreen(form);
     const QPoint origin = pictureOnScreen().topLeft();
@@ -228,7 +261,7 @@ void TestPresentation::buttonEdgesHitThroughTheScale()
 
 void TestPresentation::wipeStripsTileTheScaledPicture()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goFullScreen(viewer);
     const QRect picture = pictureOnScreen();
@@ -265,7 +298,7 @@ void TestPresentation::wipeStripsTileTheScaledPicture()
     // No strip left out: the whole page is the new one, as a fresh window shows it.
     const QImage turned =
         onScreen(viewer).copy(QRect(picture.topLeft(), QSize(picture.width(), rows)));
-    Program fresh;
+    ProgramWithScaledPictures fresh;
     PageViewer &other = openSection(fresh, defs::Section::Character);
     goToPage(other, 2);
     goFullScreen(other);
@@ -280,7 +313,7 @@ void TestPresentation::wipeStripsTileTheScaledPicture()
 // the hidden pages wait until they are turned to.
 void TestPresentation::scaleChangeDecodesWhatShows()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goFullScreen(viewer);
     const PictureControl &buffer = viewer.Picture1[0];
@@ -319,7 +352,7 @@ void TestPresentation::scaleChangeDecodesWhatShows()
 
 void TestPresentation::escapeFirstLeavesFullScreen()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goFullScreen(viewer);
     key(viewer, Qt::Key_Escape);
@@ -342,7 +375,7 @@ void TestPresentation::escapeFirstLeavesFullScreen()
 // F11 does, for the next window too; so does its leaving full screen.
 void TestPresentation::desktopsFullScreenCounts()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     menu.window().setWindowState(Qt::WindowFullScreen);
@@ -364,7 +397,7 @@ void TestPresentation::desktopsFullScreenCounts()
 // further, though its repeats arrive as presses.
 void TestPresentation::viewKeysActOncePerPress()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     QWidget &window = viewer.window();
     const auto send = [&](QEvent::Type type, Qt::Key k, bool autoRepeat) {
@@ -388,7 +421,7 @@ void TestPresentation::viewKeysActOncePerPress()
 
 void TestPresentation::fullScreenCarriesOverHandOvers()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     QObject context;
     // F11 on the splash, as soon as it shows; the menu follows in full screen.
     whenTrue(
@@ -437,7 +470,7 @@ void TestPresentation::fullScreenCarriesOverHandOvers()
 
 void TestPresentation::stillPointerHides()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     goFullScreen(menu);
@@ -488,7 +521,7 @@ void TestPresentation::stillPointerHides()
 
 void TestPresentation::zoomSteps()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = showScreen(p, 0);
     QTRY_VERIFY(menu.isVisible());
     QWidget &window = menu.window();
@@ -544,7 +577,7 @@ void TestPresentation::zoomSteps()
 void TestPresentation::zoomedWindowShowsTheLayoutScaled()
 {
     for (const int percent : {150, 200}) {
-        Program p;
+        ProgramWithScaledPictures p;
         Form &menu = showScreen(p, 0);
         QTRY_VERIFY(menu.isVisible());
         for (int step = 150; step <= percent; step += 50)
@@ -562,7 +595,7 @@ void TestPresentation::zoomedWindowShowsTheLayoutScaled()
 
 void TestPresentation::keyListListsTheScreensKeys()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     QTRY_VERIFY(viewer.acceptsInput());
     QWidget &window = viewer.window();
@@ -625,6 +658,165 @@ void TestPresentation::keyListListsTheScreensKeys()
     QTRY_VERIFY(!p.Form1.keyList());
     QVERIFY(p.Form1.isVisible());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPresentation::settledWindowShowsTheDrawing_data()
+{
+    QTest::addColumn<int>("page");      // 0: the menu
+    QTest::addColumn<int>("zoomSteps"); // Ctrl+plus presses; none: full screen
+    QTest::addRow("menu, full screen") << 0 << 0;
+    QTest::addRow("page 2, full screen") << 2 << 0;
+    QTest::addRow("menu, zoom 250") << 0 << 3;
+    QTest::addRow("page 2, zoom 250") << 2 << 3;
+}
+
+// Once settled, full screen and zoom show the program's own drawing at the
+// device size, pixel for pixel, with the buttons' raised faces drawn on
+// their places.
+void TestPresentation::settledWindowShowsTheDrawing()
+{
+    QFETCH(int, page);
+    QFETCH(int, zoomSteps);
+    Program p;
+    Form &form = showScreen(p, page);
+    QTRY_VERIFY(form.isVisible());
+    if (zoomSteps == 0) {
+        goFullScreen(form);
+    } else {
+        for (int i = 0; i < zoomSteps; ++i)
+            key(form, Qt::Key_Plus, Qt::ControlModifier);
+        if (form.view().scale() != 2.5)
+            QSKIP("the screen's free area has no room for 250 %");
+    }
+    const qreal ratio = form.devicePixelRatio();
+    QVERIFY(isDrawnRatio(ratio));
+    const QImage want = page == 0 ? drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio)
+                                  : drawnAtDeviceSize(pageOf(defs::Section::Character, page),
+                                                      {&p.Form2.Picture2}, ratio);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureShown(form) == want, DrawnWithinMs);
+    // Not what the scaled pictures show.
+    QVERIFY(
+        pageRows(decodePicture(
+                     page == 0 ? defs::MenuArtwork : pageOf(defs::Section::Character, page), ratio),
+                 ratio) != pageRows(want, ratio));
+}
+
+// A page's drawing that comes in the middle of a wipe waits for its end:
+// every strip of the wipe is of the scaled page, and then the drawn page
+// replaces it whole.
+void TestPresentation::drawingWaitsForTheWipe()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    const char *page2 = pageOf(defs::Section::Character, 2);
+    QSemaphore mayDraw;
+    QSemaphore drawnPage2;
+    p.runtime.pictureDrawer().setDrawFunction([&](const DrawOrder &order) {
+        if (order.resource == page2)
+            mayDraw.acquire();
+        QImage picture = drawEmbeddedPicture(order);
+        if (order.resource == page2)
+            drawnPage2.release();
+        return picture;
+    });
+    goFullScreen(viewer);
+    const qreal ratio = viewer.devicePixelRatio();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture1[0].isDrawn(), DrawnWithinMs);
+    const QImage scaled2 = pageRows(decodePicture(page2, ratio), ratio);
+    int pass = 0;
+    int handedOverAtPass = -1;
+    QStringList faults;
+    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this, [&](const DrawOrder &order) {
+        if (order.resource == page2 && handedOverAtPass < 0)
+            handedOverAtPass = pass;
+    });
+    p.runtime.setYieldObserver([&] {
+        if (!viewer.isLoaded() || viewer.mousePointer() != MousePointer::Hourglass)
+            return;
+        ++pass;
+        if (viewer.Picture1[0].isDrawn())
+            faults << QStringLiteral("pass %1: the buffer took the drawing").arg(pass);
+        if (pass == 10) {
+            mayDraw.release();
+            // The drawing is done and on its way to this thread.
+            if (!drawnPage2.tryAcquire(1, DrawnWithinMs))
+                faults << QStringLiteral("page 2 was not drawn");
+        }
+        if (pass == StripsPerWipe + LoadYields && pageRows(viewer.hDC().image(), ratio) != scaled2)
+            faults << QStringLiteral("the wiped page is not the scaled page 2 whole");
+    });
+    key(viewer, Qt::Key_Right);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
+    QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
+    p.runtime.setYieldObserver({});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY2(handedOverAtPass > 0 && handedOverAtPass < StripsPerWipe + LoadYields,
+             qPrintable(QStringLiteral("handed over at pass %1").arg(handedOverAtPass)));
+    QTRY_VERIFY(viewer.Picture1[0].isDrawn());
+    QCOMPARE(pictureShown(viewer), drawnAtDeviceSize(page2, {&viewer.Picture2}, ratio));
+}
+
+// The page after the one that shows is drawn ahead, so that Next wipes in a
+// drawn page; only the page that shows and the next keep their pixels.
+void TestPresentation::nextWipesInTheDrawnPageAhead()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goFullScreen(viewer);
+    const qreal ratio = viewer.devicePixelRatio();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture3[1].isDrawn() && viewer.Picture1[0].isDrawn(),
+                             DrawnWithinMs);
+    QStringList faults;
+    p.runtime.setYieldObserver([&] {
+        if (viewer.mousePointer() == MousePointer::Hourglass && !viewer.Picture1[0].isDrawn())
+            faults << QStringLiteral("a wipe from a scaled page");
+    });
+    key(viewer, Qt::Key_Right);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
+    QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
+    p.runtime.setYieldObserver({});
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    // Turned, the whole page is the drawn page 2 at once.
+    const char *page2 = pageOf(defs::Section::Character, 2);
+    QCOMPARE(pageRows(viewer.hDC().image(), ratio),
+             pageRows(artwork::drawPicture(page2, ratio), ratio));
+    QVERIFY(viewer.Picture3[0].picture().isNull());
+    QVERIFY(viewer.Picture3[3].picture().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture3[2].isDrawn(), DrawnWithinMs);
+    QVERIFY(viewer.Picture3[0].picture().isNull());
+    QVERIFY(viewer.Picture3[3].picture().isNull());
+}
+
+// A drawing that fails (a font missing) leaves the scaled pictures, and
+// nothing more is drawn.
+void TestPresentation::failedDrawingKeepsTheScaledPictures()
+{
+    Program p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible());
+    int drawings = 0;
+    p.runtime.pictureDrawer().setDrawFunction([&drawings](const DrawOrder &) -> QImage {
+        ++drawings;
+        throw artwork::ArtworkError("font family \"Noto Sans CJK JP\" is not installed");
+    });
+    goFullScreen(menu);
+    QTRY_VERIFY(p.runtime.pictureDrawer().failed());
+    const qreal ratio = menu.devicePixelRatio();
+    // The contents side, away from the buttons: the 2x artwork, scaled.
+    const QRect left(QPoint(0, 0), toDevicePixels(QSize(defs::ClientWidthPx / 2, 360), ratio));
+    QImage scaled = decodePicture(defs::MenuArtwork, ratio);
+    scaled.setDevicePixelRatio(1);
+    QTRY_COMPARE(pictureShown(menu).copy(left), scaled.copy(left));
+    const int tried = drawings;
+    key(menu, Qt::Key_1);
+    PageViewer &viewer = p.Form2;
+    QTRY_VERIFY(viewer.isVisible() && viewer.mousePointer() != MousePointer::Hourglass);
+    QTRY_VERIFY(viewer.window().isFullScreen());
+    key(viewer, Qt::Key_Right);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
+    QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
+    QCOMPARE(drawings, tried);
+    QVERIFY(!viewer.Picture1[0].isDrawn());
 }
 
 QTEST_MAIN(TestPresentation)

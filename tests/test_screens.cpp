@@ -179,6 +179,7 @@ private slots:
     void quitAnsweredNoLeavesButtonsWorking();
     void handPointerOverButtonsOnly();
     void viewerFollowsItsScreensScale();
+    void picturesDrawnAtTheScreensScale();
 };
 
 void TestScreens::initTestCase()
@@ -279,7 +280,7 @@ void TestScreens::pictureButton()
     QFETCH(QList<bool>, pressedAfter);
     QFETCH(bool, clicked);
 
-    Program p;
+    ProgramWithScaledPictures p;
     Form *form = &p.Form1;
     PictureControl *button = &p.Form1.Picture1[defs::index(MenuButton::Character)];
     if (onViewer) {
@@ -338,7 +339,7 @@ void TestScreens::pictureButton()
 
 void TestScreens::menuMoveOverTheWindowRaisesItsButtons()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     QCOMPARE(p.Form1.Picture1[defs::index(MenuButton::Hidden)].visible(), false);
     press(p.Form1, on(MenuButton::System));
@@ -365,7 +366,7 @@ void TestScreens::viewerMoveOverTheWindowRestsItsButtons_data()
 void TestScreens::viewerMoveOverTheWindowRestsItsButtons()
 {
     QFETCH(int, page);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::System);
     goToPage(viewer, page);
     const QList<bool> resting{true, page != 1, page != 4, true};
@@ -381,7 +382,7 @@ void TestScreens::viewerMoveOverTheWindowRestsItsButtons()
 
 void TestScreens::screensShowTheirArtwork()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     QImage splashShown;
     QTimer::singleShot(0, &p.Form0.window(), [&] {
         QTRY_COMPARE(onScreen(p.Form0), artwork(defs::SplashArtwork));
@@ -426,7 +427,7 @@ void TestScreens::buttonShowsRaisedBeforeItsAction()
     QFETCH(bool, onViewer);
     QFETCH(int, button);
     QFETCH(int, page);
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     Form *form = &p.Form1;
     ControlArray *buttons = &p.Form1.Picture1;
@@ -480,7 +481,7 @@ void TestScreens::pageTour_data()
 void TestScreens::pageTour()
 {
     QFETCH(defs::Section, section);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, section);
     const QRect back = defs::viewerButton(ViewerButton::Back).rect();
     const QRect next = defs::viewerButton(ViewerButton::Next).rect();
@@ -531,7 +532,7 @@ void TestScreens::wipeRevealsFromTheRightEdgeOnly_data()
 void TestScreens::wipeRevealsFromTheRightEdgeOnly()
 {
     QFETCH(bool, forward);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::System);
     if (!forward)
         click(viewer, on(ViewerButton::Next));
@@ -587,7 +588,7 @@ void TestScreens::buttonsAreInertDuringAWipe()
     QFETCH(int, fromPage);
     QFETCH(bool, forward);
     const int toPage = fromPage + (forward ? 1 : -1);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goToPage(viewer, fromPage);
     int yields = 0;
@@ -636,7 +637,7 @@ void TestScreens::closeDuringAWipe()
 {
     QFETCH(int, atYield);
     QFETCH(bool, reopen);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     int yields = 0;
     p.runtime.setYieldObserver([&] {
@@ -674,7 +675,7 @@ void TestScreens::closeDuringAWipe()
 
 void TestScreens::fastDoubleClickOnNext()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::System);
     int yields = 0;
     p.runtime.setYieldObserver([&] {
@@ -711,7 +712,7 @@ void TestScreens::nestedClickAtAPageBound()
     QFETCH(bool, forward);
     QFETCH(int, atYield);
     QFETCH(int, toPage);
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goToPage(viewer, fromPage);
     const ViewerButton button = forward ? ViewerButton::Next : ViewerButton::Back;
@@ -737,7 +738,7 @@ void TestScreens::nestedClickAtAPageBound()
 
 void TestScreens::menuIgnoresInputWhileHandingOver()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     QuestionAnswerer answerer(QMessageBox::Yes);
     bool interfered = false;
@@ -761,7 +762,7 @@ void TestScreens::menuIgnoresInputWhileHandingOver()
 
 void TestScreens::pressHeldThroughTheSplashClicksNothing()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     QTimer::singleShot(0, &p.Form0.window(), [&] {
         press(p.Form0, QPoint(350, 70));
         closeBox(p.Form0);
@@ -776,7 +777,7 @@ void TestScreens::pressHeldThroughTheSplashClicksNothing()
 
 void TestScreens::quitAnsweredNoLeavesButtonsWorking()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     click(viewer, on(ViewerButton::Next));
     {
@@ -793,7 +794,7 @@ void TestScreens::quitAnsweredNoLeavesButtonsWorking()
 
     p.Form1.Show();
     p.Form1.window().hide();
-    Program q;
+    ProgramWithScaledPictures q;
     q.Form1.Show();
     {
         QuestionAnswerer no(QMessageBox::No);
@@ -808,7 +809,7 @@ void TestScreens::quitAnsweredNoLeavesButtonsWorking()
 
 void TestScreens::handPointerOverButtonsOnly()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     p.Form1.Show();
     moveTo(p.Form1, on(MenuButton::Character));
     QCOMPARE(p.Form1.window().cursor().shape(), Qt::BitmapCursor);
@@ -831,7 +832,7 @@ void TestScreens::viewerFollowsItsScreensScale()
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
         QSKIP("needs two screens of different scales");
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     const QRect back = defs::viewerButton(ViewerButton::Back).rect();
     QScreen *first = viewer.window().screen();
@@ -850,6 +851,42 @@ void TestScreens::viewerFollowsItsScreensScale()
         QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 2, ratio), ratio));
         click(viewer, on(ViewerButton::Back));
     }
+}
+
+// Between the embedded sets' scales, once settled, the window shows the
+// pictures drawn at its device size; each button's raised face covers
+// exactly the device pixels of its place, where the page's pressed face lies
+// under it. At 100 % and 200 % nothing is drawn, and no thread starts.
+void TestScreens::picturesDrawnAtTheScreensScale()
+{
+    Program p;
+    PageViewer &viewer = static_cast<PageViewer &>(showScreen(p, 2));
+    const char *page2 = defs::sectionDef(defs::Section::Character).pages[1];
+    const QRect window(QPoint(0, 0), defs::ClientSizePx);
+    if (!isDrawnRatio(scale())) {
+        goToPage(viewer, 4);
+        click(viewer, on(ViewerButton::Menu));
+        QTRY_VERIFY(p.Form1.isVisible());
+        QVERIFY(!p.runtime.pictureDrawer().started());
+        QVERIFY(!viewer.Picture1[0].isDrawn());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture1[0].isDrawn(), 30000);
+    for (const PictureControl &button : viewer.Picture2) {
+        QTRY_VERIFY_WITH_TIMEOUT(button.isDrawn(), 30000);
+        QCOMPARE(button.picture().size(), device(button.geometry()).size());
+    }
+    QTRY_COMPARE(shownOnScreen(viewer, window),
+                 drawnAtDeviceSize(page2, {&viewer.Picture2}, scale()));
+    // Held down, the button shows the page's pressed face on the same pixels.
+    const QImage page = drawnPicture(page2, scale());
+    const QRect menuButton = defs::viewerButton(ViewerButton::Menu).rect();
+    press(viewer, on(ViewerButton::Menu));
+    QTRY_COMPARE(shownOnScreen(viewer, menuButton), page.copy(device(menuButton)));
+    moveTo(viewer, BareViewer);
+    release(viewer, BareViewer);
+    QTRY_COMPARE(shownOnScreen(viewer, window),
+                 drawnAtDeviceSize(page2, {&viewer.Picture2}, scale()));
 }
 
 QTEST_MAIN(TestScreens)

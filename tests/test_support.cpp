@@ -7,10 +7,13 @@
 #include "test_support.h"
 
 #include "formkit/form_window.h"
+#include "formkit/surface.h"
+#include "artwork/drawing.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBackingStore>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -109,6 +112,30 @@ void moveAfterLostRelease(Form &form, QPoint pos)
 void forgetHeldButtons()
 {
     QTestPrivate::qtestMouseButtons = Qt::NoButton;
+}
+
+QImage drawnPicture(const char *resource, qreal ratio)
+{
+    QImage picture = artwork::drawPicture(resource, ratio);
+    picture.setDevicePixelRatio(1);
+    return picture;
+}
+
+QImage drawnAtDeviceSize(const char *background, const std::vector<const ControlArray *> &buttons,
+                         qreal ratio)
+{
+    QImage picture = drawnPicture(background, ratio);
+    QPainter painter(&picture);
+    for (const ControlArray *array : buttons)
+        for (const PictureControl &button : *array)
+            if (button.visible() && button.definition().picture) {
+                QImage face = artwork::drawRaisedButton(button.definition().picture,
+                                                        button.geometry(), ratio);
+                face.setDevicePixelRatio(1);
+                painter.drawImage(toDevicePixels(button.geometry(), ratio).topLeft(), face);
+            }
+    painter.end();
+    return picture.copy(QRect(QPoint(0, 0), toDevicePixels(defs::ClientSizePx, ratio)));
 }
 
 QImage onScreen(Form &form)

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace quilox::test {
 
@@ -38,6 +39,23 @@ struct Question {
     int width = 0;
     QRect geometry; // on the screen, without the frame
 };
+
+// The program with the drawings of its pictures at the device size held
+// back: its windows show the embedded pictures scaled, as they do until a
+// drawing is ready. What the tests of layout and scale compare with.
+class ProgramWithScaledPictures : public Program {
+public:
+    ProgramWithScaledPictures() { runtime.pictureDrawer().holdBack(true); }
+};
+
+// An embedded picture drawn at the device size, in device pixels without a
+// pixel ratio; and what a form's picture looks like once every picture that shows is drawn
+// at the device size: its background or page as the program draws it, with
+// the raised faces of the buttons that are up over it, each on the device
+// pixels of its place. In device pixels, without a pixel ratio.
+QImage drawnPicture(const char *resource, qreal ratio);
+QImage drawnAtDeviceSize(const char *background, const std::vector<const ControlArray *> &buttons,
+                         qreal ratio);
 
 // Answers the next message box that becomes the active modal widget by
 // clicking its button, as a person would, and records what it showed. It

@@ -112,7 +112,7 @@ void TestWindow::initTestCase()
 // same place, so that the picture never jumps at a change of screen.
 void TestWindow::everyWindowLandsOnTheSamePixel()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     QList<QRect> places;
     const auto placeOf = [](Form &form) { return form.window().windowHandle()->geometry(); };
     QTimer::singleShot(0, &p.Form0.window(), [&] {
@@ -146,7 +146,7 @@ void TestWindow::everyWindowLandsOnTheSamePixel()
 // exactly what it showed before. The next window opens at 600 × 420.
 void TestWindow::largerWindowCentresItsPicture()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = p.Form1;
     menu.Show();
     QTRY_VERIFY(shown(menu));
@@ -222,7 +222,7 @@ void TestWindow::largerWindowCentresItsPicture()
 // Each strip of a wipe repaints the window where the picture lies in it.
 void TestWindow::largerViewerTurnsItsPagesInPlace()
 {
-    Program p;
+    ProgramWithScaledPictures p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     QTRY_VERIFY(shown(viewer));
     viewer.window().setWindowState(Qt::WindowMaximized);
@@ -255,7 +255,7 @@ void TestWindow::blockedWindowShowsTheArrow()
 {
     QFETCH(QPoint, pointerAfter);
     QFETCH(Qt::CursorShape, shapeAfter);
-    Program p;
+    ProgramWithScaledPictures p;
     Form &menu = p.Form1;
     menu.Show();
     QTRY_VERIFY(shown(menu));

@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Full screen and zoom on a private 1920 × 1080 X server with openbox: keys
 # typed and clicks made through the X server with xdotool, checked from
-# screenshots against the 2x artwork scaled as the program must scale it.
-# Usage: fullscreen.sh PROGRAM ARTWORK_DIR SHOTS_DIR
+# screenshots against the drawing library's own picture of each screen at the
+# full-screen scale, which the program shows once its drawing has come.
+# Usage: fullscreen.sh PROGRAM ARTWORK_DIR SHOTS_DIR DRAW_TOOL
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export X_SCREEN_W=1920 X_SCREEN_H=1080
 source "$here/xsession.sh"
 
-program="$1" art="$2" shots="$3"
+program="$1" art="$2" shots="$3" DRAW_TOOL="$4"
 mkdir -p "$shots"
 
 # The layout scaled to fit 1920 × 1080: 1080 / 420 tall, centred across.
 readonly SCALE_NUM=1080 SCALE_DEN=420
 readonly PICTURE_W=$(((600 * SCALE_NUM + SCALE_DEN / 2) / SCALE_DEN)) PICTURE_H=1080
 readonly PICTURE_X=$(((SCREEN_W - PICTURE_W) / 2)) PICTURE_Y=0
-# ImageMagick's and Qt's smooth scaling and JPEG decoding round differently: here
-# about 14 per mille differ by more than the fuzz, the 1x artwork blown up about 96.
-readonly FUZZ=8% MAX_DIFF_PERMILLE=40
+# The drawing of a full-screen picture comes from the program's worker thread
+# a fraction of a second after the scaled picture shows; several seconds in
+# the sanitizer build.
+readonly DRAWN_WITHIN_S=30
 readonly ZOOMED_W=900 ZOOMED_H=630
 
 scaled() { echo $(((($1) * SCALE_NUM + SCALE_DEN / 2) / SCALE_DEN)); }
@@ -39,28 +41,21 @@ frame_centred() {
     [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]
 }
 
-# The 2x artwork scaled by 1080/420 with a smooth filter.
-reference() {
-    local out="$x_work/ref_$1.png"
-    [ -e "$out" ] || convert "$art/${1%.*}@2x.${1##*.}" -filter Triangle \
-        -resize "$(scaled 600)x$(scaled 421)!" "$out"
+# The 2x artwork scaled by 1080/420 with a smooth filter, as the program shows
+# it until its drawing comes: what the comparison must tell apart.
+scaled_artwork() {
+    local out="$x_work/scaled_${1%.*}.png"
+    convert "$art/${1%.*}@2x.${1##*.}" -filter Triangle \
+        -resize "$(scaled 600)x$(scaled 421)!" -crop "${PICTURE_W}x${PICTURE_H}+0+0" +repage "$out"
     echo "$out"
 }
 
-# The screen shows the artwork scaled in the top rows of the picture (above
-# any button) and black around the picture.
+# The screen shows the program's drawing of the picture's screen at the
+# full-screen scale, device pixel for device pixel, and black around it.
 screen_shows() {
-    local ref rows
-    ref=$(reference "$1")
-    rows=$(scaled 380)
     grab_root "$x_work/screen.png"
-    convert "$x_work/screen.png" -crop "${PICTURE_W}x${rows}+${PICTURE_X}+${PICTURE_Y}" +repage \
-        "$x_work/a.png"
-    convert "$ref" -crop "${PICTURE_W}x${rows}+0+0" +repage "$x_work/b.png"
-    local ae
-    ae=$(compare -metric AE -fuzz "$FUZZ" "$x_work/a.png" "$x_work/b.png" null: 2>&1 || true)
-    [ "$(awk -v ae="$ae" -v n=$((PICTURE_W * rows)) 'BEGIN { printf "%d", ae * 1000 / n }')" \
-        -le "$MAX_DIFF_PERMILLE" ] || return 1
+    is_drawn "$x_work/screen.png" "$(drawn_screen "$1" "$SCALE_NUM/$SCALE_DEN")" \
+        "$PICTURE_X" "$PICTURE_Y" || return 1
     # Black on both sides of the picture.
     local side
     for side in "0" "$((PICTURE_X + PICTURE_W))"; do
@@ -70,15 +65,23 @@ screen_shows() {
 }
 
 expect_screen() {
-    wait_until 5 screen_shows "$1" || {
+    wait_until "$DRAWN_WITHIN_S" screen_shows "$1" || {
         grab_root "$shots/fullscreen_failed.png"
-        fail "$2: the screen does not show $1 scaled on black"
+        fail "$2: the screen does not show $1 drawn at the full-screen scale on black:" \
+            "$(differ_per_million "$x_work/screen.png" "$(drawn_screen "$1" "$SCALE_NUM/$SCALE_DEN")" \
+                "$PICTURE_X" "$PICTURE_Y") per million of its pixels differ (screen in fullscreen_failed.png)"
     }
     ok "$2"
 }
 
 x_start
 ok "X server $DISPLAY ${SCREEN_W}x${SCREEN_H} with openbox"
+# The drawings are made before the program runs, out of the time its screens
+# are given.
+for picture in menu.jpg character_1.jpg character_2.jpg; do
+    drawn_screen "$picture" "$SCALE_NUM/$SCALE_DEN" >/dev/null
+done
+comparison_tells_apart "$(drawn_screen menu.jpg "$SCALE_NUM/$SCALE_DEN")" "$(scaled_artwork menu.jpg)"
 launch "$program"
 
 splash=$(first_window "no window appeared")
@@ -100,7 +103,7 @@ ok "Ctrl+0 brings it back to 600 × 420"
 
 type_key F11
 wait_until 5 covers_screen "$menu" || fail "F11: the menu covers $(client_geometry "$menu")"
-expect_screen menu.jpg "F11 on the menu: the window covers the screen and shows the menu scaled"
+expect_screen menu.jpg "F11 on the menu: the window covers the screen and shows the menu drawn at its scale"
 grab_root "$shots/fullscreen_menu.png"
 
 # キャラクター紹介's entry, at its scaled place on the screen.

@@ -5,14 +5,15 @@
 # there with its frame; a window dragged by its title bar to the other monitor
 # takes the program there; zoom, full screen and the question follow the
 # window's own monitor; when that monitor is removed the program goes on,
-# windowed or full screen, on the one left.
-# Usage: two_monitors.sh PROGRAM ARTWORK_DIR SHOTS_DIR
+# windowed or full screen, on the one left. Full screen shows the drawing
+# library's own picture at the monitor's scale once the program has drawn it.
+# Usage: two_monitors.sh PROGRAM ARTWORK_DIR SHOTS_DIR DRAW_TOOL
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export X_SCREEN_W=4480 X_SCREEN_H=1440
 source "$here/xsession.sh"
 
-program="$1" art="$2" shots="$3"
+program="$1" art="$2" shots="$3" DRAW_TOOL="$4"
 mkdir -p "$shots"
 command -v xrandr >/dev/null || { echo "skip: xrandr is not installed"; exit 77; }
 
@@ -22,8 +23,9 @@ readonly CLIENT_W=600 CLIENT_H=420
 # The zoom steps above 100 % and their client areas; at 300 % the framed
 # window fits RIGHT's free area but not LEFT's, which stops at 250 %.
 readonly ZOOM_STEPS=("150 900 630" "200 1200 840" "250 1500 1050" "300 1800 1260")
-# Windowed pages are compared as in e2e_program; full screen as in e2e_fullscreen.
-readonly WINDOW_FUZZ=6% WINDOW_MAX_PERMILLE=5 SCREEN_FUZZ=8% SCREEN_MAX_PERMILLE=40
+# Windowed pages are compared as in e2e_program; full screen as in e2e_fullscreen,
+# with the same deadline for the drawing.
+readonly WINDOW_FUZZ=6% WINDOW_MAX_PERMILLE=5 DRAWN_WITHIN_S=30
 readonly PAGE_ABOVE_BAR="600 390 0 0"
 
 type_key() { xdotool key --clearmodifiers "$1"; }
@@ -115,32 +117,33 @@ picture_on() {
     local pw=$(((600 * mh + 210) / 420))
     echo $((mx + (mw - pw) / 2)) "$my" "$pw" "$mh"
 }
-# The 2x artwork scaled with a smooth filter to the monitor's height, its top
-# ROWS rows. The pictures here are large: MIFF, which ImageMagick reads and
-# writes fastest, keeps each look within a second or two.
-reference() {
-    local name="$1" h="$2" rows="$3" out="$x_work/ref_${1%.*}_$2.miff"
-    [ -e "$out" ] || convert "$art/${name%.*}@2x.${name##*.}" -filter Triangle \
-        -resize "$(((600 * h + 210) / 420))x$(((421 * h + 210) / 420))!" \
-        -crop "x${rows}+0+0" +repage "$out"
+# drawn_on MONITOR PICTURE: the library's drawing of the picture's screen at
+# the monitor's full-screen scale.
+drawn_on() {
+    local mh
+    read -r _ _ _ mh <<<"${MONITOR[$1]}"
+    drawn_screen "$2" "$mh/420"
+}
+# The 2x artwork scaled with a smooth filter to the monitor's full-screen
+# picture, as the program shows it until its drawing comes.
+scaled_on() {
+    local px pw mh out="$x_work/scaled_${2%.*}_$1.png"
+    read -r px _ pw mh < <(picture_on "$1")
+    convert "$art/${2%.*}@2x.${2##*.}" -filter Triangle \
+        -resize "${pw}x$(((421 * mh + 210) / 420))!" -crop "${pw}x${mh}+0+0" +repage "$out"
     echo "$out"
 }
-# scaled_rows H: the rows of a layout scaled to H compared, those above any button.
-scaled_rows() { echo $(((380 * $1 + 210) / 420)); }
-# screen_shows MONITOR PICTURE: the monitor shows the artwork scaled in the
-# picture's top rows (above any button), black on both sides.
+# screen_shows MONITOR PICTURE: the monitor shows the program's drawing of the
+# picture's screen at its scale, black on both sides. The screens here are
+# large: MIFF, which ImageMagick reads and writes fastest, keeps each look
+# within a second or two.
 screen_shows() {
-    local px pw mx my mw mh rows ref ae
+    local px pw mx my mw mh
     read -r px _ pw _ < <(picture_on "$1")
     read -r mx my mw mh <<<"${MONITOR[$1]}"
-    rows=$(scaled_rows "$mh")
-    ref=$(reference "$2" "$mh" "$rows")
     local screen="$x_work/screen.miff"
     grab_rect "$screen" "$mx" "$my" "$mw" "$mh"
-    ae=$(compare -metric AE -fuzz "$SCREEN_FUZZ" "${screen}[${pw}x${rows}+$((px - mx))+0]" "$ref" \
-        null: 2>&1 || true)
-    [ "$(awk -v ae="$ae" -v n=$((pw * rows)) 'BEGIN { printf "%d", ae * 1000 / n }')" \
-        -le "$SCREEN_MAX_PERMILLE" ] || return 1
+    is_drawn "$screen" "$(drawn_on "$1" "$2")" "$((px - mx))" 0 || return 1
     local side
     for side in "0" "$((px - mx + pw))"; do
         [ "$(convert "${screen}[$((px - mx))x${mh}+${side}+0]" \
@@ -148,9 +151,14 @@ screen_shows() {
     done
 }
 expect_screen() {
-    wait_until 15 screen_shows "$1" "$2" || {
+    wait_until "$DRAWN_WITHIN_S" screen_shows "$1" "$2" || {
         grab_root "$shots/two_monitors_failed.png"
-        fail "$3: $1 does not show $2 scaled on black (screen in two_monitors_failed.png)"
+        local px mx
+        read -r px _ _ _ < <(picture_on "$1")
+        read -r mx _ _ _ <<<"${MONITOR[$1]}"
+        fail "$3: $1 does not show $2 drawn at its scale on black:" \
+            "$(differ_per_million "$x_work/screen.miff" "$(drawn_on "$1" "$2")" "$((px - mx))" 0)" \
+            "per million of its pixels differ (screen in two_monitors_failed.png)"
     }
     ok "$3"
 }
@@ -216,12 +224,13 @@ x_start
 ok "X server $DISPLAY ${SCREEN_W}x${SCREEN_H} with openbox"
 add_monitors
 ok "monitors: $(monitors)"
-# The references are made before the program runs, out of the time its
-# screens are given.
-for ref in "character_1.jpg 1440" "menu.jpg 1440" "menu.jpg 1080"; do
-    read -r name h <<<"$ref"
-    reference "$name" "$h" "$(scaled_rows "$h")" >/dev/null
+# The drawings are made before the program runs, out of the time its screens
+# are given.
+for ref in "RIGHT character_1.jpg" "RIGHT menu.jpg" "LEFT menu.jpg"; do
+    read -r monitor name <<<"$ref"
+    drawn_on "$monitor" "$name" >/dev/null
 done
+comparison_tells_apart "$(drawn_on RIGHT character_1.jpg)" "$(scaled_on RIGHT character_1.jpg)"
 
 # --- Windowed: from LEFT to RIGHT by the user's drag, then RIGHT removed. ---
 # The pointer away from where the windows open: xdotool's --sync waits long
@@ -250,7 +259,7 @@ expect_placed "$viewer" RIGHT "$CLIENT_W" "$CLIENT_H" "Ctrl+0 on RIGHT"
 
 type_key F11
 expect_covers "$viewer" RIGHT "F11 on RIGHT"
-expect_screen RIGHT character_1.jpg "F11 covers RIGHT alone and shows the page scaled on black"
+expect_screen RIGHT character_1.jpg "F11 covers RIGHT alone and shows the page drawn at its scale on black"
 type_key Escape
 expect_placed "$viewer" RIGHT "$CLIENT_W" "$CLIENT_H" "Escape leaves full screen"
 [ "$(only_window)" = "$viewer" ] || fail "Escape in full screen left the page"
@@ -290,21 +299,21 @@ expect_covers "$menu" RIGHT "F11 on the menu on RIGHT"
 expect_screen RIGHT menu.jpg "F11 on the menu covers RIGHT"
 
 remove_right
-# Full screen moves to LEFT, the menu scaled for it; or the window leaves
+# Full screen moves to LEFT, the menu drawn for it; or the window leaves
 # full screen within LEFT.
 full_screen_on_left_or_windowed() {
     local w
     w=$(only_window) || return 1
     if covers "$w" LEFT; then screen_shows LEFT menu.jpg; else within "$w" LEFT; fi
 }
-wait_until 20 full_screen_on_left_or_windowed || {
+wait_until "$DRAWN_WITHIN_S" full_screen_on_left_or_windowed || {
     grab_root "$shots/two_monitors_failed.png"
     fail "with RIGHT removed, the full-screen menu is at $(client_geometry "$(only_window)")," \
-        "neither covering LEFT with the menu scaled on black nor a window within LEFT"
+        "neither covering LEFT with the menu drawn at its scale on black nor a window within LEFT"
 }
 menu=$(only_window)
 if covers "$menu" LEFT; then
-    ok "with RIGHT removed, full screen covers LEFT and shows the menu scaled for it"
+    ok "with RIGHT removed, full screen covers LEFT and shows the menu drawn for it"
     type_key Escape
     expect_placed "$menu" LEFT "$CLIENT_W" "$CLIENT_H" "Escape leaves full screen on LEFT"
 else

@@ -285,3 +285,51 @@ shows() {
     grab_client "$1" "$x_work/now.png"
     [ "$(diff_permille "$x_work/now.png" "$2" "$3")" -le "$MAX_DIFF_PERMILLE" ]
 }
+
+# Where the program draws its pictures at the screen's own size (device pixels
+# per layout pixel neither 1 nor 2: a 150 % desktop, a zoom step, full screen),
+# a settled screen is the drawing library's own picture, device pixel for
+# device pixel; the test tool quilox_draw_picture (DRAW_TOOL) draws it.
+# Measured at 1080, 1440 and 2160 rows: no pixel differs beyond a 1 % fuzz
+# (nor at all); the same picture a device pixel to the side differs at about
+# 28 000 (2160 rows) to 60 000 (1080) per million, the scaled picture the
+# program shows until then (or with a font missing) at 190 000 to 240 000.
+readonly DRAWN_FUZZ=1% DRAWN_MAX_PER_MILLION=100
+
+# drawn_screen RESOURCE SCALE: the file of the library's drawing of the screen
+# of that picture at SCALE (a number or a fraction, such as 1080/420), settled,
+# with its buttons' raised faces; made once.
+drawn_screen() {
+    local out="$x_work/drawn_${1%.*}_${2//\//_}.png"
+    [ -e "$out" ] || QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$x_work" "$DRAW_TOOL" --screen "$1" "$2" "$out" ||
+        fail "quilox_draw_picture could not draw $1 at $2"
+    echo "$out"
+}
+
+# differ_per_million SHOT REF X Y: of the pixels of REF, those that differ
+# beyond DRAWN_FUZZ from the rectangle of SHOT at X Y of REF's size, per million.
+differ_per_million() {
+    local w h ae
+    read -r w h < <(identify -format '%w %h' "$2")
+    ae=$(compare -metric AE -fuzz "$DRAWN_FUZZ" "${1}[${w}x${h}+${3}+${4}]" "$2" null: 2>&1 || true)
+    awk -v ae="$ae" -v n=$((w * h)) 'BEGIN { if (ae !~ /^[0-9.e+]+$/) print n; else printf "%d", ae * 1e6 / n }'
+}
+
+# is_drawn SHOT REF X Y: SHOT shows REF at X Y, to within DRAWN_MAX_PER_MILLION.
+is_drawn() {
+    [ "$(differ_per_million "$@")" -le "$DRAWN_MAX_PER_MILLION" ]
+}
+
+# The comparison tells a drawn screen apart: REF a device pixel to the right
+# or down, and SCALED (the 2x artwork scaled to REF's size), both differ from
+# REF beyond the tolerance.
+comparison_tells_apart() {
+    local ref="$1" scaled="$2" shifted="$x_work/shifted.png" moved
+    for moved in "+1+0" "+0+1"; do
+        convert "$ref" -roll "$moved" "$shifted"
+        ! is_drawn "$shifted" "$ref" 0 0 ||
+            fail "a shift of $moved differs from the drawing by only $(differ_per_million "$shifted" "$ref" 0 0) per million"
+    done
+    ! is_drawn "$scaled" "$ref" 0 0 ||
+        fail "the scaled artwork differs from the drawing by only $(differ_per_million "$scaled" "$ref" 0 0) per million"
+}

@@ -1,0 +1,88 @@
+#include "formkit/picture_drawer.h"
+
+#include "formkit/drawing_thread.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace quilox {
+
+PictureDrawer::PictureDrawer(DrawFunction draw) : draw_(std::move(draw))
+{}
+
+PictureDrawer::~PictureDrawer() = default;
+
+void PictureDrawer::order(const DrawOrder &order)
+{
+    if (failed_ || !order.resource)
+        return;
+    if (std::any_of(waiting_.begin(), waiting_.end(),
+                    [&order](const Waiting &w) { return w.order == order; }))
+        return;
+    const quint64 ticket = nextTicket_++;
+    waiting_.push_back({ticket, order, !held_});
+    if (!held_)
+        send(ticket, order);
+}
+
+void PictureDrawer::holdBack(bool hold)
+{
+    held_ = hold;
+    if (hold)
+        return;
+    for (Waiting &w : waiting_)
+        if (!std::exchange(w.sent, true))
+            send(w.ticket, w.order);
+}
+
+void PictureDrawer::send(quint64 ticket, const DrawOrder &order)
+{
+    if (!thread_) {
+        thread_ = std::make_unique<DrawingThread>(draw_);
+        connect(thread_.get(), &DrawingThread::drawn, this, &PictureDrawer::finished,
+                Qt::QueuedConnection);
+        connect(thread_.get(), &DrawingThread::failed, this, &PictureDrawer::fail,
+                Qt::QueuedConnection);
+        thread_->start(QThread::LowPriority);
+    }
+    thread_->enqueue(ticket, order);
+}
+
+void PictureDrawer::dropWaiting()
+{
+    waiting_.clear();
+    if (thread_)
+        thread_->dropQueued();
+}
+
+void PictureDrawer::setDrawFunction(DrawFunction draw)
+{
+    if (thread_)
+        thread_->setDrawFunction(draw);
+    draw_ = std::move(draw);
+}
+
+void PictureDrawer::finished(quint64 ticket, const DrawOrder &order, const QImage &picture)
+{
+    thread_->received();
+    const auto it = std::find_if(waiting_.begin(), waiting_.end(),
+                                 [ticket](const Waiting &w) { return w.ticket == ticket; });
+    if (it == waiting_.end())
+        return;
+    waiting_.erase(it);
+    emit drawn(order, picture);
+}
+
+void PictureDrawer::fail(const QString &message)
+{
+    thread_->received();
+    if (std::exchange(failed_, true))
+        return;
+    dropWaiting();
+    std::fprintf(stderr, "quilox: pictures are shown scaled, not drawn at the screen's size: %s\n",
+                 message.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+} // namespace quilox
