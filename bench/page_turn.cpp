@@ -3,8 +3,11 @@
 // for the first and the last strip of the new page; inside the process, the
 // yields of each wipe are timed and its allocations counted. Then one pass of
 // the wipe is split into its copy, repaint and yield. With --full-screen, all
-// of it with the viewer full screen, as F11 makes it, and the turns once more
-// with no one looking at the screen, as the floor it is held against runs.
+// of it with the viewer full screen, as F11 makes it, once the buttons are
+// drawn at the screen's size, and the turns once more with no one looking at
+// the screen, as the floor it is held against runs. The marked pages are
+// plain pictures, drawn at no size and kept: the turns time the wipe, not
+// the pages' drawing.
 //
 // Usage: quilox_bench_turn RUNS                prints figures as "name value" lines
 //        quilox_bench_turn --full-screen RUNS  the same, full screen
@@ -331,6 +334,20 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the window manager did not give the viewer the screen\n");
         return 1;
     }
+    // Full screen draws what shows at the screen's size, the buttons last:
+    // once they are taken, no drawing repaints the window in a turn.
+    const auto buttonsSettled = [&] {
+        if (program.runtime.pictureDrawer().failed())
+            return true;
+        for (const quilox::PictureControl &button : viewer.Picture2)
+            if (button.visible() && !button.isDrawn())
+                return false;
+        return true;
+    };
+    if (fullScreen && !QTest::qWaitFor(buttonsSettled, FullScreenTimeoutMs)) {
+        std::fprintf(stderr, "the buttons were not drawn at the screen's size in time\n");
+        return 1;
+    }
 
     // The pages share their border, so the edge strips of each page get a
     // colour of their own for the watcher to see; size and format stay, and
@@ -493,6 +510,7 @@ int main(int argc, char *argv[])
     std::printf("device_pixel_ratio %g\n", ratio);
     std::printf("view_scale %g\n", viewer.view().scale());
     std::printf("realtime_watcher %s\n", promptWatcher ? "yes" : "no");
+    std::printf("drawing_thread %s\n", program.runtime.pictureDrawer().started() ? "yes" : "no");
     std::printf("release_to_first_strip_ms %.3f\n", median(toFirst));
     std::printf("release_to_last_strip_ms %.3f\n", median(toLast));
     std::printf("release_delivered_ms %.3f\n", median(delivered));
