@@ -6,10 +6,10 @@
 # out: those rows run on an Xvfb of the screen's size with openbox.
 # Usage: bash bench/run.sh [RUNS]
 # QUILOX_BENCH_BUILD names the build folder (default build/bench). The
-# full-screen page turns are also timed with the build of the commit before
-# pictures were drawn at the screen's size (before_commit), from its sources
-# in a second build folder (QUILOX_BENCH_BEFORE_BUILD, default the first
-# one's name with -before).
+# full-screen page turns are also timed with the program of the commit before
+# pictures were drawn at the screen's size (before_commit), built from its
+# sources with this bench's page-turn program in a second build folder
+# (QUILOX_BENCH_BEFORE_BUILD, default the first one's name with -before).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/packages.sh"
@@ -42,6 +42,11 @@ if [ "$(cat "$before/src.commit" 2>/dev/null)" != "$before_commit" ]; then
     git -C "$root" archive "$before_commit" | tar -x -C "$before/src"
     echo "$before_commit" >"$before/src.commit"
 fi
+# The same bench code times both programs; a file copied only when it
+# changed leaves the rest of the build as it was.
+for f in "$root"/bench/*; do
+    cmp -s "$f" "$before/src/bench/${f##*/}" || cp "$f" "$before/src/bench/"
+done
 cmake -S "$before/src" -B "$before/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILOX_WERROR=ON \
     -DQUILOX_TESTS=OFF -DQUILOX_BENCH=ON >/dev/null
 cmake --build "$before/build" --target quilox_bench_turn >&2
@@ -400,6 +405,8 @@ Medians of $runs runs; Xvfb ${screen_w}×${screen_h}×24, no window manager; ful
 | … copy of ${tf[strip_device_px]/x/ × } device pixels | ${tf[copy_ms]} ms, ${tf[copy_allocations_mean]} allocations | | | no allocation |
 | … repaint / yield | ${tf[repaint_ms]} ms, ${tf[repaint_allocations_mean]} allocations / ${tf[yield_ms]} ms, ${tf[yield_allocations_mean]} allocations | | | |
 | Full screen ${large_w} × ${large_h}: release on Next to first strip on screen | ${tf[release_to_first_strip_ms]} ms | the build before the drawing ($before_commit), the same turns in the same run: ${tb[release_to_first_strip_ms]} ms | $(ratio "${tf[release_to_first_strip_ms]}" "${tb[release_to_first_strip_ms]}") | ≤ 1.1× |
+| … the real pages, release on Next to the end of the first pass (in process; the next page drawn ahead) | ${tf[real_next_to_first_pass_end_ms]} ms | $before_commit: ${tb[real_next_to_first_pass_end_ms]} ms | $(ratio "${tf[real_next_to_first_pass_end_ms]}" "${tb[real_next_to_first_pass_end_ms]}") | ≤ 1.1× |
+| … the real pages, release on Back to the end of the first pass (in process) | ${tf[real_back_to_first_pass_end_ms]} ms | $before_commit: ${tb[real_back_to_first_pass_end_ms]} ms | $(ratio "${tf[real_back_to_first_pass_end_ms]}" "${tb[real_back_to_first_pass_end_ms]}") | ≤ 1.1× |
 | … release to last strip on screen / whole wipe, 75 passes (in process, watched) | ${tf[release_to_last_strip_ms]} ms / ${tf[wipe_ms]} ms | $before_commit: ${tb[release_to_last_strip_ms]} ms / ${tb[wipe_ms]} ms | $(ratio "${tf[release_to_last_strip_ms]}" "${tb[release_to_last_strip_ms]}") / $(ratio "${tf[wipe_ms]}" "${tb[wipe_ms]}") | |
 | Full screen ${large_w} × ${large_h}: peak resident memory, full tour (sections shown: $sections_shown of $((2 * runs)); F11 pressed again on the menu in $f11_again of $runs tours) | $(m "${rss_fs[@]}") MiB | the program windowed at scale 2: $(m "${rss2_quilox[@]}") MiB; the minimal window full screen: ${f11_minimal_hwm[${large_w}x$large_h]} MiB | $(ratio "$(m "${rss_fs[@]}")" "$(m "${rss2_quilox[@]}")") | ≤ 2.5× |
 | Threads at the end of the tour, windowed at 100 % | $(m "${threads_quilox[@]}"), the drawing thread in $drawing_windowed of $runs tours | minimal Qt window $(m "${threads_minimal[@]}") | | no drawing thread |
