@@ -3,22 +3,27 @@
 // scales it smoothly to the largest size that fits the screen and shows it
 // centred on black, as the program's presentation mode does. With --probes
 // it prints where, and in what colour, points of that full-screen page show
-// on a screen of the given size; with --strip-floor it times, full screen,
+// on a screen of the given size, scaled or, where the program's drawing at
+// the screen's size differs, either; with --probes-drawn, points where only
+// that drawing shows its colours; with --strip-floor it times, full screen,
 // a wipe done the plain way: each strip drawn scaled from the 2x artwork
 // with QPainter::drawImage, at the painter's default (unfiltered) quality,
 // the cheapest scaled draw there is, and repainted, then a yield.
 //
 // Usage: quilox_bench_full_screen                        shows the page; F11 for full screen
-//        quilox_bench_full_screen --probes WxH x,y...     prints X,Y,RRGGBB root pixels
+//        quilox_bench_full_screen --probes WxH x,y...     prints X,Y,RRGGBB[/RRGGBB] root pixels
+//        quilox_bench_full_screen --probes-drawn WxH      prints X,Y,RRGGBB root pixels
 //        quilox_bench_full_screen --strip-floor RUNS WxH  times wipes of WxH-pixel strips,
 //                                                         prints "name value" lines
 
 #include "screen_definitions.h"
+#include "artwork/drawing.h"
 
 #include "bench/figures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -32,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -46,6 +52,15 @@ const QColor Surround{Qt::black};
 constexpr int FullScreenTimeoutMs = 10000;
 // After the window has the screen: its first paints and the window manager's last words.
 constexpr int SettleMs = 300;
+// The watcher's tolerance per channel (quilox_bench_watch), and the least
+// difference in one channel at which a point tells the drawing from the
+// scaled picture: well beyond the tolerance on either side.
+constexpr int WatchTolerance = 24;
+constexpr int MinDrawnContrast = 64;
+// Where --probes-drawn looks: one point in each cell of a grid over the page
+// above the buttons.
+constexpr int DrawnGridColumns = 3;
+constexpr int DrawnGridRows = 2;
 
 QSize times(QSize size, qreal scale)
 {
@@ -177,16 +192,61 @@ private:
     QRectF source_;
 };
 
-int printProbes(int argc, char *argv[])
+int channelDifference(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The program's drawing of the page at the screen's size, as it replaces
+// the scaled picture once drawn; null (with a line on stderr) if it cannot.
+QImage drawnPage(qreal scale)
+{
+    try {
+        return quilox::artwork::drawPicture(Page, scale);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "the page cannot be drawn: %s\n", e.what());
+        return {};
+    }
+}
+
+bool parseScreen(const char *arg, QSize &screenPx)
 {
     int w = 0;
     int h = 0;
-    if (argc < 4 || std::sscanf(argv[2], "%dx%d", &w, &h) != 2)
+    if (std::sscanf(arg, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0)
+        return false;
+    screenPx = QSize(w, h);
+    return true;
+}
+
+// The black on either side (or above and below), halfway out.
+void printSurround(QSize screenPx, QPoint origin)
+{
+    const QRgb black = Surround.rgb() & 0xffffffu;
+    const int w = screenPx.width();
+    const int h = screenPx.height();
+    if (origin.x() > 0)
+        std::printf("%d,%d,%06x\n%d,%d,%06x\n", origin.x() / 2, h / 2, black,
+                    w - 1 - origin.x() / 2, h / 2, black);
+    if (origin.y() > 0)
+        std::printf("%d,%d,%06x\n%d,%d,%06x\n", w / 2, origin.y() / 2, black, w / 2,
+                    h - 1 - origin.y() / 2, black);
+}
+
+// The first frame may be the scaled picture or, should the drawing come
+// first, the drawn one: where the two differ beyond the watcher's
+// tolerance, the probe accepts either.
+int printProbes(int argc, char *argv[])
+{
+    QSize screenPx;
+    if (argc < 4 || !parseScreen(argv[2], screenPx))
         return 2;
-    const QSize screenPx(w, h);
+    QGuiApplication app(argc, argv);
     const qreal scale = fitScale(screenPx);
     const QImage page = fittedPage(scale);
-    if (page.isNull())
+    const QImage drawn = drawnPage(scale);
+    if (page.isNull() || drawn.isNull() || drawn.size() != page.size())
         return 1;
     const QPoint origin = fittedOrigin(screenPx, scale);
     for (int i = 3; i < argc; ++i) {
@@ -198,17 +258,72 @@ int printProbes(int argc, char *argv[])
         const QPoint at(int((x + 0.5) * scale), int((y + 0.5) * scale));
         if (!page.valid(at))
             return 1;
-        std::printf("%d,%d,%06x\n", origin.x() + at.x(), origin.y() + at.y(),
-                    page.pixel(at) & 0xffffffu);
+        const QRgb scaled = page.pixel(at);
+        std::printf("%d,%d,%06x", origin.x() + at.x(), origin.y() + at.y(), scaled & 0xffffffu);
+        if (channelDifference(scaled, drawn.pixel(at)) > WatchTolerance)
+            std::printf("/%06x", drawn.pixel(at) & 0xffffffu);
+        std::printf("\n");
     }
-    // The black on either side (or above and below), halfway out.
-    const QRgb black = Surround.rgb() & 0xffffffu;
-    if (origin.x() > 0)
-        std::printf("%d,%d,%06x\n%d,%d,%06x\n", origin.x() / 2, h / 2, black,
-                    w - 1 - origin.x() / 2, h / 2, black);
-    if (origin.y() > 0)
-        std::printf("%d,%d,%06x\n%d,%d,%06x\n", w / 2, origin.y() / 2, black, w / 2,
-                    h - 1 - origin.y() / 2, black);
+    printSurround(screenPx, origin);
+    return 0;
+}
+
+// Points where the drawn page shows and the scaled one cannot pass for it:
+// in each cell of a grid over the page above the buttons, the point where
+// they differ most, among those whose eight neighbours are of the drawing's
+// colour too (so that a device pixel's shift of the page would not matter),
+// or, where a cell has none, among all.
+int printDrawnProbes(int argc, char *argv[])
+{
+    QSize screenPx;
+    if (argc != 3 || !parseScreen(argv[2], screenPx))
+        return 2;
+    QGuiApplication app(argc, argv);
+    const qreal scale = fitScale(screenPx);
+    const QImage page = fittedPage(scale);
+    const QImage drawn = drawnPage(scale);
+    if (page.isNull() || drawn.isNull() || drawn.size() != page.size())
+        return 1;
+    const QPoint origin = fittedOrigin(screenPx, scale);
+    const int barTop =
+        qRound(quilox::defs::viewerButton(quilox::defs::ViewerButton::Menu).loadPosPx.y() * scale);
+    const int cellW = drawn.width() / DrawnGridColumns;
+    const int cellH = barTop / DrawnGridRows;
+    const auto flat = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (channelDifference(drawn.pixel(x + dx, y + dy), drawn.pixel(x, y)) >
+                    WatchTolerance / 2)
+                    return false;
+        return true;
+    };
+    for (int row = 0; row < DrawnGridRows; ++row)
+        for (int column = 0; column < DrawnGridColumns; ++column) {
+            QPoint best[2];
+            int bestDifference[2] = {0, 0}; // flat, any
+            for (int y = std::max(1, row * cellH); y < std::min(barTop, (row + 1) * cellH) - 1; ++y)
+                for (int x = std::max(1, column * cellW);
+                     x < std::min(drawn.width(), (column + 1) * cellW) - 1; ++x) {
+                    const int d = channelDifference(drawn.pixel(x, y), page.pixel(x, y));
+                    if (d > bestDifference[1]) {
+                        bestDifference[1] = d;
+                        best[1] = QPoint(x, y);
+                    }
+                    if (d > bestDifference[0] && flat(x, y)) {
+                        bestDifference[0] = d;
+                        best[0] = QPoint(x, y);
+                    }
+                }
+            const int pick = bestDifference[0] >= MinDrawnContrast ? 0 : 1;
+            if (bestDifference[pick] < MinDrawnContrast) {
+                std::fprintf(stderr, "the drawn page and the scaled one look alike in a cell\n");
+                return 1;
+            }
+            const QPoint at = best[pick];
+            std::printf("%d,%d,%06x\n", origin.x() + at.x(), origin.y() + at.y(),
+                        drawn.pixel(at) & 0xffffffu);
+        }
+    printSurround(screenPx, origin);
     return 0;
 }
 
@@ -273,10 +388,15 @@ int main(int argc, char *argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "--probes") == 0)
         return printProbes(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--probes-drawn") == 0)
+        return printDrawnProbes(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--strip-floor") == 0)
         return stripFloor(argc, argv);
     if (argc != 1) {
-        std::fprintf(stderr, "usage: %s [--probes WxH x,y... | --strip-floor RUNS WxH]\n", argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--probes WxH x,y... | --probes-drawn WxH | --strip-floor RUNS WxH]\n",
+            argv[0]);
         return 2;
     }
     QApplication app(argc, argv);

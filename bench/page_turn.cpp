@@ -3,8 +3,17 @@
 // for the first and the last strip of the new page; inside the process, the
 // yields of each wipe are timed and its allocations counted. Then one pass of
 // the wipe is split into its copy, repaint and yield. With --full-screen, all
-// of it with the viewer full screen, as F11 makes it, and the turns once more
-// with no one looking at the screen, as the floor it is held against runs.
+// of it with the viewer full screen, as F11 makes it, once the buttons are
+// drawn at the screen's size, and the turns once more with no one looking at
+// the screen, as the floor it is held against runs. The marked pages are
+// plain pictures, drawn at no size and kept: those turns time the wipe, not
+// the pages. Before the pages are marked, full screen also turns the real
+// pages, Next to the last and Back to the first, with no one watching, and
+// times from each release to the end of the wipe's first pass in process,
+// which covers whatever the turn decodes before it wipes.
+//
+// It builds against the program before pictures were drawn at the screen's
+// size too, so that bench/run.sh times both with the same code.
 //
 // Usage: quilox_bench_turn RUNS                prints figures as "name value" lines
 //        quilox_bench_turn --full-screen RUNS  the same, full screen
@@ -12,6 +21,9 @@
 
 #include "app/program.h"
 #include "formkit/decode_picture.h"
+#if __has_include("formkit/picture_drawer.h")
+#define QUILOX_BENCH_DRAWS_PICTURES 1
+#endif
 #include "screen_definitions.h"
 
 #include "bench/figures.h"
@@ -119,6 +131,9 @@ constexpr auto WatchTimeout = std::chrono::seconds(10);
 constexpr int FullScreenTimeoutMs = 10000;
 // Time enough for a wipe that no one watches end, full screen included.
 constexpr auto UnwatchedWipePause = std::chrono::milliseconds(500);
+// Time enough for a turn of the real pages to decode, wipe and take the
+// drawings it ordered, full screen, on a loaded machine.
+constexpr auto RealTurnPause = std::chrono::milliseconds(1500);
 // Between two looks at the screen: leaves the server and the program the cores.
 constexpr auto PollPause = std::chrono::microseconds(100);
 
@@ -249,6 +264,19 @@ bool watchTurns(const std::vector<Turn> &turns, bool unwatchedToo, std::vector<W
     return ok;
 }
 
+// Clicks the turns with no one watching the screen, each given its pause.
+void clickTurns(const std::vector<Turn> &turns, std::chrono::milliseconds pause)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    for (const Turn &turn : turns) {
+        click(display, turn);
+        std::this_thread::sleep_for(pause);
+    }
+    XCloseDisplay(display);
+}
+
 struct Yield {
     Clock::time_point at;
     std::uint64_t allocations;
@@ -331,6 +359,75 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the window manager did not give the viewer the screen\n");
         return 1;
     }
+#ifdef QUILOX_BENCH_DRAWS_PICTURES
+    // Full screen draws what shows at the screen's size, the buttons last:
+    // once they are taken, no drawing repaints the window in a turn.
+    const auto buttonsSettled = [&] {
+        if (program.runtime.pictureDrawer().failed())
+            return true;
+        for (const quilox::PictureControl &button : viewer.Picture2)
+            if (button.visible() && !button.isDrawn())
+                return false;
+        return true;
+    };
+    if (fullScreen && !QTest::qWaitFor(buttonsSettled, FullScreenTimeoutMs)) {
+        std::fprintf(stderr, "the buttons were not drawn at the screen's size in time\n");
+        return 1;
+    }
+#endif
+    const qreal ratio = viewer.devicePixelRatio();
+    const QPointF pictureAt =
+        QPointF(viewer.window().mapToGlobal(QPoint(0, 0))) + viewer.pictureOrigin();
+    const qreal windowRatio = viewer.window().devicePixelRatio();
+    const QPoint origin(qRound(pictureAt.x() * windowRatio), qRound(pictureAt.y() * windowRatio));
+    const auto onRoot = [&](ViewerButton b) {
+        return origin + toDevice(quilox::defs::viewerButton(b).rect().center(), ratio);
+    };
+
+    // The real pages, full screen: release to the end of the first pass, for
+    // Next and for Back.
+    std::vector<double> realNext, realBack;
+    if (fullScreen) {
+        std::vector<Turn> realTurns;
+        for (int run = 0; run < runs; ++run) {
+            for (int to = 2; to <= quilox::PageViewer::LastPage; ++to)
+                realTurns.push_back({ViewerButton::Next, onRoot(ViewerButton::Next), {}, {}});
+            for (int to = quilox::PageViewer::LastPage - 1; to >= 1; --to)
+                realTurns.push_back({ViewerButton::Back, onRoot(ViewerButton::Back), {}, {}});
+        }
+        std::vector<Yield> realYields;
+        realYields.reserve(realTurns.size() * (StripsPerWipe + YieldsBeforeStrips) + 64);
+        ReleaseNotes realNotes(realYields);
+        viewer.window().installEventFilter(&realNotes);
+        program.runtime.setYieldObserver([&realYields] {
+            realYields.push_back({Clock::now(), 0});
+        });
+        std::thread user([&] {
+            clickTurns(realTurns, RealTurnPause);
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        });
+        app.exec();
+        user.join();
+        program.runtime.setYieldObserver({});
+        viewer.window().removeEventFilter(&realNotes);
+        if (realNotes.releases.size() != realTurns.size() || viewer.currentPage() != 1) {
+            std::fprintf(stderr, "the turns of the real pages did not all happen\n");
+            return 1;
+        }
+        for (std::size_t t = 0; t < realTurns.size(); ++t) {
+            const std::size_t first = realNotes.releases[t] + YieldsBeforeStrips;
+            const std::size_t next =
+                t + 1 < realTurns.size() ? realNotes.releases[t + 1] : realYields.size();
+            if (first + StripsPerWipe > next) {
+                std::fprintf(stderr, "a turn of the real pages outlasted its pause\n");
+                return 1;
+            }
+            const double toFirstPass = ms(realYields[first].at - realNotes.releasedAt[t]);
+            (realTurns[t].button == ViewerButton::Next ? realNext : realBack)
+                .push_back(toFirstPass);
+        }
+    }
 
     // The pages share their border, so the edge strips of each page get a
     // colour of their own for the watcher to see; size and format stay, and
@@ -358,14 +455,6 @@ int main(int argc, char *argv[])
     // The tour of one run: Next to the last page, then Back to the first. The
     // watcher works in the X server's pixels, which are device pixels: those
     // of the window, and those of the pages, which full screen scales.
-    const qreal ratio = viewer.devicePixelRatio();
-    const QPointF pictureAt =
-        QPointF(viewer.window().mapToGlobal(QPoint(0, 0))) + viewer.pictureOrigin();
-    const qreal windowRatio = viewer.window().devicePixelRatio();
-    const QPoint origin(qRound(pictureAt.x() * windowRatio), qRound(pictureAt.y() * windowRatio));
-    const auto onRoot = [&](ViewerButton b) {
-        return origin + toDevice(quilox::defs::viewerButton(b).rect().center(), ratio);
-    };
     const auto page = [&](int n) { return viewer.Picture3[std::int16_t(n - 1)].picture(); };
     std::vector<Turn> turns;
     for (int run = 0; run < runs; ++run) {
@@ -493,6 +582,13 @@ int main(int argc, char *argv[])
     std::printf("device_pixel_ratio %g\n", ratio);
     std::printf("view_scale %g\n", viewer.view().scale());
     std::printf("realtime_watcher %s\n", promptWatcher ? "yes" : "no");
+#ifdef QUILOX_BENCH_DRAWS_PICTURES
+    std::printf("drawing_thread %s\n", program.runtime.pictureDrawer().started() ? "yes" : "no");
+#endif
+    if (fullScreen) {
+        std::printf("real_next_to_first_pass_end_ms %.3f\n", median(realNext));
+        std::printf("real_back_to_first_pass_end_ms %.3f\n", median(realBack));
+    }
     std::printf("release_to_first_strip_ms %.3f\n", median(toFirst));
     std::printf("release_to_last_strip_ms %.3f\n", median(toLast));
     std::printf("release_delivered_ms %.3f\n", median(delivered));

@@ -5,7 +5,11 @@
 # no window manager, except in full screen, which a window manager carries
 # out: those rows run on an Xvfb of the screen's size with openbox.
 # Usage: bash bench/run.sh [RUNS]
-# QUILOX_BENCH_BUILD names the build folder (default build/bench).
+# QUILOX_BENCH_BUILD names the build folder (default build/bench). The
+# full-screen page turns are also timed with the program of the commit before
+# pictures were drawn at the screen's size (before_commit), built from its
+# sources with this bench's page-turn program in a second build folder
+# (QUILOX_BENCH_BEFORE_BUILD, default the first one's name with -before).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/packages.sh"
@@ -16,6 +20,8 @@ idle_seconds=10
 screen_w=1024
 screen_h=768
 build="${QUILOX_BENCH_BUILD:-$root/build/bench}"
+before_commit=8e61f79
+before="${QUILOX_BENCH_BEFORE_BUILD:-$build-before}"
 
 echo "== release build in $build" >&2
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILOX_WERROR=ON \
@@ -27,6 +33,24 @@ watch="$build/bench/quilox_bench_watch"
 turn="$build/bench/quilox_bench_turn"
 full_screen="$build/bench/quilox_bench_full_screen"
 splash="$build/resources/artwork/splash.jpg"
+
+echo "== release build of $before_commit in $before" >&2
+# Extracted once: extracting again would make every file new to the build.
+if [ "$(cat "$before/src.commit" 2>/dev/null)" != "$before_commit" ]; then
+    rm -rf "$before/src"
+    mkdir -p "$before/src"
+    git -C "$root" archive "$before_commit" | tar -x -C "$before/src"
+    echo "$before_commit" >"$before/src.commit"
+fi
+# The same bench code times both programs; a file copied only when it
+# changed leaves the rest of the build as it was.
+for f in "$root"/bench/*; do
+    cmp -s "$f" "$before/src/bench/${f##*/}" || cp "$f" "$before/src/bench/"
+done
+cmake -S "$before/src" -B "$before/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILOX_WERROR=ON \
+    -DQUILOX_TESTS=OFF -DQUILOX_BENCH=ON >/dev/null
+cmake --build "$before/build" --target quilox_bench_turn >&2
+turn_before="$before/build/bench/quilox_bench_turn"
 
 # -noreset: with no client left between two runs, an X server that resets
 # refuses the next connection for a moment.
@@ -109,6 +133,10 @@ wakeups() {
     awk -v d=$((after - before)) -v s="$idle_seconds" 'BEGIN { print d / s }'
 }
 hwm() { awk '/VmHWM/ { print $2 / 1024 }' /proc/"$1"/status; }
+threads() { find /proc/"$1"/task -mindepth 1 -maxdepth 1 | wc -l; }
+# 1 if the program runs its drawing thread (Qt names the thread after its
+# object name), else 0.
+drawing_thread() { cat /proc/"$1"/task/*/comm 2>/dev/null | grep -c '^quilox drawing$' || true; }
 m() { printf '%s\n' "$@" | median; }
 # The tour's clicks, at the scale (tour_num / tour_den) and origin of the
 # display it runs on; its pauses times tour_pace.
@@ -142,6 +170,7 @@ tour() {
     for _ in 1 2 3; do click viewer_next; done
 }
 rss_quilox=() rss_minimal=() idle_menu=() idle_viewer=() idle_minimal=()
+threads_quilox=() threads_minimal=() drawing_windowed=0
 for _ in $(seq "$runs"); do
     "$quilox" & pid=$!
     sleep 1.5
@@ -150,12 +179,15 @@ for _ in $(seq "$runs"); do
     click viewer_menu 1
     idle_menu+=("$(wakeups "$pid")")
     rss_quilox+=("$(hwm "$pid")")
+    threads_quilox+=("$(threads "$pid")")
+    drawing_windowed=$((drawing_windowed + $(drawing_thread "$pid")))
     kill "$pid"; wait "$pid" 2>/dev/null || true
 
     "$minimal" "$ox,$oy" & pid=$!
     sleep 1.5
     idle_minimal+=("$(wakeups "$pid")")
     rss_minimal+=("$(hwm "$pid")")
+    threads_minimal+=("$(threads "$pid")")
     kill "$pid"; wait "$pid" 2>/dev/null || true
 done
 
@@ -248,10 +280,35 @@ large_w=3840 large_h=2160
 start_screen "$large_w" "$large_h"
 f11 "${large_w}x$large_h"
 
+echo "== full screen at 3840 × 2160: F11 to the page drawn at the screen's size, first and again" >&2
+# Points where the drawn page differs from the scaled one that shows until
+# the drawing comes; the first F11 of a run starts the drawing thread, the
+# second (after Escape) finds it running.
+mapfile -t drawn_probes < <(DISPLAY=":$fs_display" "$full_screen" --probes-drawn "${large_w}x$large_h")
+[ "${#drawn_probes[@]}" -gt 0 ] || { echo "no points tell the drawn page from the scaled one" >&2; exit 1; }
+drawn_first=() drawn_again=()
+for _ in $(seq "$runs"); do
+    DISPLAY=":$fs_display" "$quilox" & pid=$!
+    sleep 1.5
+    DISPLAY=":$fs_display" xdotool key Return
+    sleep 1.2
+    DISPLAY=":$fs_display" xdotool key 1
+    sleep 1.5
+    drawn_first+=("$(DISPLAY=":$fs_display" "$watch" --key F11 0,0 "${drawn_probes[@]}")")
+    DISPLAY=":$fs_display" xdotool key Escape
+    sleep 1.5
+    drawn_again+=("$(DISPLAY=":$fs_display" "$watch" --key F11 0,0 "${drawn_probes[@]}")")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+done
+
 echo "== full screen at 3840 × 2160: page turns, the wipe's floor, the tour's memory" >&2
 declare -A tf floor
 while read -r key value; do tf[$key]=$value; done < <(DISPLAY=":$fs_display" "$turn" --full-screen "$runs")
 [ -n "${tf[unwatched_pass_ms]:-}" ] || { echo "the full-screen page turns failed" >&2; exit 1; }
+# The same turns with the build before the drawing, on the same screen.
+declare -A tb
+while read -r key value; do tb[$key]=$value; done < <(DISPLAY=":$fs_display" "$turn_before" --full-screen "$runs")
+[ -n "${tb[unwatched_pass_ms]:-}" ] || { echo "the full-screen page turns of $before_commit failed" >&2; exit 1; }
 while read -r key value; do floor[$key]=$value; done < <(
     DISPLAY=":$fs_display" "$full_screen" --strip-floor "$runs" "${tf[strip_px]}")
 [ -n "${floor[floor_pass_ms]:-}" ] || { echo "the wipe's floor failed" >&2; exit 1; }
@@ -280,7 +337,7 @@ full_screen_again() {
     sleep "$tour_pace"
 }
 on_menu=full_screen_again
-rss_fs=()
+rss_fs=() threads_fs=() drawing_fs=0
 sections_shown=0
 for _ in $(seq "$runs"); do
     DISPLAY=":$fs_display" "$quilox" & pid=$!
@@ -290,6 +347,8 @@ for _ in $(seq "$runs"); do
     DISPLAY=":$fs_display" tour
     DISPLAY=":$fs_display" click viewer_menu 1
     rss_fs+=("$(hwm "$pid")")
+    threads_fs+=("$(threads "$pid")")
+    drawing_fs=$((drawing_fs + $(drawing_thread "$pid")))
     kill "$pid"; wait "$pid" 2>/dev/null || true
 done
 on_menu=true
@@ -338,13 +397,20 @@ Medians of $runs runs; Xvfb ${screen_w}×${screen_h}×24, no window manager; ful
 | Peak resident memory, full tour | $(m "${rss_quilox[@]}") MiB | minimal Qt window $(m "${rss_minimal[@]}") MiB | $(ratio "$(m "${rss_quilox[@]}")" "$(m "${rss_minimal[@]}")") | ≤ 1.35× |
 | Full screen 1920 × 1080: F11 on page 1 to the first whole frame on screen | ${f11_quilox[1920x1080]} ms | minimal Qt window scaling the page's 2x artwork to fit, on black: ${f11_minimal[1920x1080]} ms | $(ratio "${f11_quilox[1920x1080]}" "${f11_minimal[1920x1080]}") | ≤ 1.3× |
 | Full screen ${large_w} × ${large_h}: F11 on page 1 to the first whole frame on screen | ${f11_quilox[${large_w}x$large_h]} ms | the same minimal window: ${f11_minimal[${large_w}x$large_h]} ms | $(ratio "${f11_quilox[${large_w}x$large_h]}" "${f11_minimal[${large_w}x$large_h]}") | ≤ 1.3× |
+| Full screen ${large_w} × ${large_h}: F11 on page 1 to the page drawn at the screen's size on screen, the second F11 of a run (after Escape) | $(m "${drawn_again[@]}") ms | the minimal window's F11 to its first frame: ${f11_minimal[${large_w}x$large_h]} ms | $(ratio "$(m "${drawn_again[@]}")" "${f11_minimal[${large_w}x$large_h]}") | ≤ 2× |
+| … the first F11 of a run, which starts the drawing thread | $(m "${drawn_first[@]}") ms | | $(ratio "$(m "${drawn_first[@]}")" "${f11_minimal[${large_w}x$large_h]}") | |
 | Full screen ${large_w} × ${large_h}: one pass, passes 2 to 75 (in process, no one watching) | ${tf[unwatched_pass_ms]} ms | the strip drawn scaled from the 2x artwork with drawImage into a full-screen window, repainted, yielded: ${floor[floor_pass_ms]} ms | $(ratio "${tf[unwatched_pass_ms]}" "${floor[floor_pass_ms]}") | ≤ 1.5× |
 | Full screen ${large_w} × ${large_h}: whole wipe, 75 passes (in process, no one watching) | ${tf[unwatched_wipe_ms]} ms | the floor's: ${floor[floor_wipe_ms]} ms | $(ratio "${tf[unwatched_wipe_ms]}" "${floor[floor_wipe_ms]}") | |
 | … watched: one pass / whole wipe | ${tf[pass_ms]} ms, ${tf[pass_allocations_mean]} allocations on average, at most ${tf[pass_allocations_max]} / ${tf[wipe_ms]} ms | | | copy, repaint, yield only |
 | … copy of ${tf[strip_device_px]/x/ × } device pixels | ${tf[copy_ms]} ms, ${tf[copy_allocations_mean]} allocations | | | no allocation |
 | … repaint / yield | ${tf[repaint_ms]} ms, ${tf[repaint_allocations_mean]} allocations / ${tf[yield_ms]} ms, ${tf[yield_allocations_mean]} allocations | | | |
-| Full screen ${large_w} × ${large_h}: release on Next to first strip on screen | ${tf[release_to_first_strip_ms]} ms | | | |
-| Full screen ${large_w} × ${large_h}: peak resident memory, full tour (sections shown: $sections_shown of $((2 * runs)); F11 pressed again on the menu in $f11_again of $runs tours) | $(m "${rss_fs[@]}") MiB | the program windowed at scale 2: $(m "${rss2_quilox[@]}") MiB; the minimal window full screen: ${f11_minimal_hwm[${large_w}x$large_h]} MiB | $(ratio "$(m "${rss_fs[@]}")" "$(m "${rss2_quilox[@]}")") | ≤ 1.5× |
+| Full screen ${large_w} × ${large_h}: release on Next to first strip on screen | ${tf[release_to_first_strip_ms]} ms | the build before the drawing ($before_commit), the same turns in the same run: ${tb[release_to_first_strip_ms]} ms | $(ratio "${tf[release_to_first_strip_ms]}" "${tb[release_to_first_strip_ms]}") | ≤ 1.1× |
+| … the real pages, release on Next to the end of the first pass (in process; the next page drawn ahead) | ${tf[real_next_to_first_pass_end_ms]} ms | $before_commit: ${tb[real_next_to_first_pass_end_ms]} ms | $(ratio "${tf[real_next_to_first_pass_end_ms]}" "${tb[real_next_to_first_pass_end_ms]}") | ≤ 1.1× |
+| … the real pages, release on Back to the end of the first pass (in process) | ${tf[real_back_to_first_pass_end_ms]} ms | $before_commit: ${tb[real_back_to_first_pass_end_ms]} ms | $(ratio "${tf[real_back_to_first_pass_end_ms]}" "${tb[real_back_to_first_pass_end_ms]}") | ≤ 1.1× |
+| … release to last strip on screen / whole wipe, 75 passes (in process, watched) | ${tf[release_to_last_strip_ms]} ms / ${tf[wipe_ms]} ms | $before_commit: ${tb[release_to_last_strip_ms]} ms / ${tb[wipe_ms]} ms | $(ratio "${tf[release_to_last_strip_ms]}" "${tb[release_to_last_strip_ms]}") / $(ratio "${tf[wipe_ms]}" "${tb[wipe_ms]}") | |
+| Full screen ${large_w} × ${large_h}: peak resident memory, full tour (sections shown: $sections_shown of $((2 * runs)); F11 pressed again on the menu in $f11_again of $runs tours) | $(m "${rss_fs[@]}") MiB | the program windowed at scale 2: $(m "${rss2_quilox[@]}") MiB; the minimal window full screen: ${f11_minimal_hwm[${large_w}x$large_h]} MiB | $(ratio "$(m "${rss_fs[@]}")" "$(m "${rss2_quilox[@]}")") | ≤ 2.5× |
+| Threads at the end of the tour, windowed at 100 % | $(m "${threads_quilox[@]}"), the drawing thread in $drawing_windowed of $runs tours | minimal Qt window $(m "${threads_minimal[@]}") | | no drawing thread |
+| … full screen ${large_w} × ${large_h} | $(m "${threads_fs[@]}"), the drawing thread in $drawing_fs of $runs tours | | | |
 | Wake-ups per second, idle on the menu | $(m "${idle_menu[@]}") | minimal Qt window $(m "${idle_minimal[@]}") | | 0 |
 | Wake-ups per second, idle on a viewer page | $(m "${idle_viewer[@]}") | | | 0 |
 | Executable, unstripped / stripped | $(kib "$size_quilox") / $(kib "$size_stripped") | minimal Qt window, stripped: $(kib "$size_minimal_stripped") | | |

@@ -8,7 +8,9 @@
 // Usage: quilox_bench_watch ORIGIN_X,ORIGIN_Y PROBES -- PROGRAM ARGS...
 //        quilox_bench_watch --key KEYSYM ORIGIN_X,ORIGIN_Y PROBES
 //   PROBES: comma-separated x,y,RRGGBB triples, one argument each, relative
-//   to the origin on the root window. KEYSYM: an X keysym name, such as F11.
+//   to the origin on the root window; x,y,RRGGBB/RRGGBB accepts either
+//   colour (the second is counted on stderr when it showed). KEYSYM: an X
+//   keysym name, such as F11.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,6 +35,8 @@ struct Probe {
     int x;
     int y;
     unsigned long rgb;
+    bool hasOther;
+    unsigned long other;
 };
 
 double nowMs()
@@ -52,26 +56,42 @@ bool close(unsigned long a, unsigned long b)
     return true;
 }
 
-bool allShow(Display *display, Window root, const std::vector<Probe> &probes)
+// Whether every probe shows one of its colours; counts those that showed
+// their second.
+bool allShow(Display *display, Window root, const std::vector<Probe> &probes, int *others = nullptr)
 {
+    int second = 0;
     for (const Probe &p : probes) {
         XImage *image = XGetImage(display, root, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
         if (!image)
             return false;
         const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffffUL;
         XDestroyImage(image);
-        if (!close(pixel, p.rgb))
+        if (close(pixel, p.rgb))
+            continue;
+        if (!p.hasOther || !close(pixel, p.other))
             return false;
+        ++second;
     }
+    if (others)
+        *others = second;
     return true;
+}
+
+void noteOthers(int others, std::size_t probes)
+{
+    if (others > 0)
+        std::fprintf(stderr, "%d of %zu probes showed their second colour\n", others, probes);
 }
 
 bool parseProbes(char *args[], int count, int ox, int oy, std::vector<Probe> &probes)
 {
     for (int i = 0; i < count; ++i) {
         Probe p{};
-        if (std::sscanf(args[i], "%d,%d,%lx", &p.x, &p.y, &p.rgb) != 3)
+        const int fields = std::sscanf(args[i], "%d,%d,%lx/%lx", &p.x, &p.y, &p.rgb, &p.other);
+        if (fields < 3)
             return false;
+        p.hasOther = fields == 4;
         p.x += ox;
         p.y += oy;
         probes.push_back(p);
@@ -106,7 +126,8 @@ int watchKey(const char *keysym, const std::vector<Probe> &probes)
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
     const timespec pause{0, PollPauseNs};
-    while (!allShow(display, root, probes)) {
+    int others = 0;
+    while (!allShow(display, root, probes, &others)) {
         if (nowMs() - start > TimeoutMs) {
             std::fprintf(stderr, "%s showed nothing in time\n", keysym);
             return 1;
@@ -115,6 +136,7 @@ int watchKey(const char *keysym, const std::vector<Probe> &probes)
     }
     const double shown = nowMs() - start;
     XCloseDisplay(display);
+    noteOthers(others, probes.size());
     std::printf("%.2f\n", shown);
     return 0;
 }
@@ -170,7 +192,8 @@ int main(int argc, char *argv[])
         _exit(127);
     }
     const timespec pause{0, PollPauseNs};
-    while (!allShow(display, root, probes)) {
+    int others = 0;
+    while (!allShow(display, root, probes, &others)) {
         if (waitpid(child, nullptr, WNOHANG) == child) {
             std::fprintf(stderr, "%s ended before it showed\n", argv[sep + 1]);
             return 1;
@@ -184,6 +207,7 @@ int main(int argc, char *argv[])
     }
     const double shown = nowMs() - start;
     endChild(child);
+    noteOthers(others, probes.size());
     // Wait until the screen is back as it was, so that the next run starts clean.
     while (allShow(display, root, probes))
         nanosleep(&pause, nullptr);

@@ -110,15 +110,18 @@ bool PageViewer::TurnPage(Effect effect)
 }
 
 // Where pictures are drawn at the device size, only the page that shows and
-// the next one keep their pixels, the next drawn ahead so that Next wipes in
-// a drawn page.
+// the pages on either side keep their pixels, drawn ahead, so that Next and
+// Back wipe in a drawn page at once.
 void PageViewer::keepPagesNear()
 {
+    const std::int16_t shown = CurrentPage - 1;
     for (PictureControl &page : Picture3)
-        if (page.index() != CurrentPage - 1 && page.index() != CurrentPage)
+        if (page.index() < shown - 1 || page.index() > shown + 1)
             page.dropPixels();
+    if (CurrentPage > FirstPage)
+        Picture3[std::int16_t(shown - 1)].drawAhead();
     if (CurrentPage < LastPage)
-        Picture3[CurrentPage].drawAhead();
+        Picture3[std::int16_t(shown + 1)].drawAhead();
 }
 
 void PageViewer::describePage()

@@ -193,7 +193,7 @@ private slots:
     void settledWindowShowsTheDrawing_data();
     void settledWindowShowsTheDrawing();
     void drawingWaitsForTheWipe();
-    void nextWipesInTheDrawnPageAhead();
+    void turnsWipeInThePagesDrawnAhead();
     void failedDrawingKeepsTheScaledPictures();
 };
 
@@ -756,35 +756,48 @@ void TestPresentation::drawingWaitsForTheWipe()
     QCOMPARE(pictureShown(viewer), drawnAtDeviceSize(page2, {&viewer.Picture2}, ratio));
 }
 
-// The page after the one that shows is drawn ahead, so that Next wipes in a
-// drawn page; only the page that shows and the next keep their pixels.
-void TestPresentation::nextWipesInTheDrawnPageAhead()
+// The pages on either side of the one that shows are drawn ahead, so that
+// Next and Back wipe in a drawn page at once; the pages further away keep no
+// pixels.
+void TestPresentation::turnsWipeInThePagesDrawnAhead()
 {
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goFullScreen(viewer);
     const qreal ratio = viewer.devicePixelRatio();
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture3[1].isDrawn() && viewer.Picture1[0].isDrawn(),
-                             DrawnWithinMs);
     QStringList faults;
     p.runtime.setYieldObserver([&] {
         if (viewer.mousePointer() == MousePointer::Hourglass && !viewer.Picture1[0].isDrawn())
-            faults << QStringLiteral("a wipe from a scaled page");
+            faults
+                << QStringLiteral("page %1: a wipe from a scaled page").arg(viewer.currentPage());
     });
-    key(viewer, Qt::Key_Right);
-    QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
-    QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
+    const struct {
+        Qt::Key key;
+        int page;
+    } turns[] = {{Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1}};
+    for (const auto &turn : turns) {
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture3[std::int16_t(turn.page - 1)].isDrawn(),
+                                 DrawnWithinMs);
+        key(viewer, turn.key);
+        QTRY_COMPARE(viewer.currentPage(), std::int16_t(turn.page));
+        QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
+        // Turned, the whole page is the drawn page at once.
+        QCOMPARE(pageRows(viewer.hDC().image(), ratio),
+                 pageRows(artwork::drawPicture(pageOf(defs::Section::Character, turn.page), ratio),
+                          ratio));
+        for (const PictureControl &page : viewer.Picture3) {
+            const int distance = std::abs(page.index() + 1 - turn.page);
+            if (distance <= 1)
+                QTRY_VERIFY_WITH_TIMEOUT(page.isDrawn(), DrawnWithinMs);
+            else
+                QVERIFY2(page.picture().isNull(),
+                         qPrintable(QStringLiteral("on page %1, page %2 keeps its pixels")
+                                        .arg(turn.page)
+                                        .arg(page.index() + 1)));
+        }
+    }
     p.runtime.setYieldObserver({});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-    // Turned, the whole page is the drawn page 2 at once.
-    const char *page2 = pageOf(defs::Section::Character, 2);
-    QCOMPARE(pageRows(viewer.hDC().image(), ratio),
-             pageRows(artwork::drawPicture(page2, ratio), ratio));
-    QVERIFY(viewer.Picture3[0].picture().isNull());
-    QVERIFY(viewer.Picture3[3].picture().isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture3[2].isDrawn(), DrawnWithinMs);
-    QVERIFY(viewer.Picture3[0].picture().isNull());
-    QVERIFY(viewer.Picture3[3].picture().isNull());
 }
 
 // A drawing that fails (a font missing) leaves the scaled pictures, and
