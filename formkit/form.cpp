@@ -75,8 +75,15 @@ void Form::Unload()
     if (runtime_.ended() || generation != generation_)
         return;
     unloading_ = false;
-    if (cancel != 0)
+    if (cancel != 0) {
+        // It stays after all: what it gave back for the next form comes back.
+        if (std::exchange(picturesGivenBack_, false)) {
+            canvas_.load();
+            if (def_.autoRedraw)
+                redrawSurface(SurfaceChange::Rescaled);
+        }
         return;
+    }
     finishUnload();
     runtime_.formUnloaded();
 }
@@ -181,7 +188,9 @@ bool Form::takesKeys() const
 
 void Form::load()
 {
+    runtime_.formLoading(*this);
     loaded_ = true;
+    framePending_ = true;
     loading_ = true;
     ++generation_;
     // The screen and full screen before the pictures are made, so they are
@@ -201,6 +210,25 @@ void Form::load()
         return;
     loading_ = false;
     takeDrawnPictures();
+}
+
+// A form that hands over loads the next one inside its Form_Unload. At a
+// screen's size its pictures are tens of MiB each, and would otherwise still
+// be held beside the next form's while that one loads: they go now. Its window
+// keeps what it last showed on the screen until the next one shows, as an
+// unloaded window kept up in full screen does (no repaint is asked of it).
+void Form::anotherFormLoading()
+{
+    if (!unloading_ || !isDrawnRatio(canvas_.devicePixelRatio()))
+        return;
+    drawnWaiting_.clear();
+    ordersWaiting_.clear();
+    runtime_.pictureDrawer().dropWaiting();
+    for (ControlArray *array : arrays_)
+        for (PictureControl &control : *array)
+            control.dropPixels();
+    canvas_.unload();
+    picturesGivenBack_ = true;
 }
 
 void Form::finishUnload()
@@ -226,8 +254,10 @@ void Form::finishUnload()
     loaded_ = false;
     loading_ = false;
     unloading_ = false;
+    picturesGivenBack_ = false;
     acting_ = 0;
     drawnWaiting_.clear();
+    ordersWaiting_.clear();
     ++generation_;
     runtime_.wakeLoops();
 }
@@ -281,6 +311,8 @@ void Form::paint(QPainter &painter, const QRect &rect)
     canvas_.paint(painter, area);
     if (!loaded_)
         return;
+    framePending_ = false;
+    sendOrders();
     painter.scale(canvas_.scale(), canvas_.scale());
     focus_.paint(painter, area);
 }
@@ -321,6 +353,8 @@ void Form::releaseQtGrab()
 void Form::viewScaleChanged()
 {
     drawnWaiting_.clear();
+    ordersWaiting_.clear();
+    framePending_ = true;
     // Drawings ordered for the old scale are not wanted any more.
     if (view_.devicePixelRatio() != canvas_.devicePixelRatio())
         runtime_.pictureDrawer().dropWaiting();
@@ -329,19 +363,51 @@ void Form::viewScaleChanged()
             for (PictureControl &control : *array)
                 control.rescale();
         if (def_.autoRedraw)
-            redrawSurface();
+            redrawSurface(SurfaceChange::Rescaled);
     }
     window_->update();
 }
 
 void Form::orderDrawing(const DrawOrder &order)
 {
-    runtime_.pictureDrawer().order(order);
+    ordersWaiting_.push_back(order);
+    sendOrders();
+}
+
+// The drawings start once the form has settled and its window has painted
+// what changed: the drawing thread then takes no processor time from a load,
+// an action or the first frame at a new scale, and no drawing is held beside
+// the scaled pictures while the form still makes the rest of them.
+void Form::sendOrders()
+{
+    if (ordersWaiting_.empty() || framePending_ || !settled())
+        return;
+    for (const DrawOrder &order : std::exchange(ordersWaiting_, {}))
+        if (wantsDrawing(order))
+            runtime_.pictureDrawer().order(order);
+}
+
+// Whether a picture of the form would still take the drawing: one that has
+// come since, or that was dropped, needs none.
+bool Form::wantsDrawing(const DrawOrder &order) const
+{
+    if (canvas_.wantsDrawing(order))
+        return true;
+    for (const ControlArray *array : arrays_)
+        for (const PictureControl &control : *array)
+            if (control.wantsDrawing(order))
+                return true;
+    return false;
+}
+
+bool Form::settled() const
+{
+    return acceptsInput() && acting_ == 0 && pointer_ != MousePointer::Hourglass;
 }
 
 void Form::pictureDrawn(const DrawOrder &order, const QImage &picture)
 {
-    if (!loaded_ || order.ratio != canvas_.devicePixelRatio())
+    if (!loaded_ || unloading_ || order.ratio != canvas_.devicePixelRatio())
         return;
     drawnWaiting_.emplace_back(order, picture);
     takeDrawnPictures();
@@ -349,9 +415,10 @@ void Form::pictureDrawn(const DrawOrder &order, const QImage &picture)
 
 void Form::takeDrawnPictures()
 {
-    if (drawnWaiting_.empty() || !acceptsInput() || acting_ > 0 ||
-        pointer_ == MousePointer::Hourglass)
+    if (drawnWaiting_.empty() || !settled()) {
+        sendOrders();
         return;
+    }
     bool surfaceSource = false;
     for (const auto &[order, picture] : std::exchange(drawnWaiting_, {})) {
         if (order.ratio != canvas_.devicePixelRatio())
@@ -363,8 +430,9 @@ void Form::takeDrawnPictures()
                     surfaceSource = true;
     }
     if (surfaceSource && def_.autoRedraw)
-        redrawSurface();
+        redrawSurface(SurfaceChange::HiddenPictureDrawn);
     Refresh();
+    sendOrders();
 }
 
 void Form::setPictureText(const QString &name, const QString &description)

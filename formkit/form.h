@@ -201,11 +201,13 @@ protected:
         return std::nullopt;
     }
     // The pictures the persistent surface was drawn from changed: the window
-    // went to another scale (the surface was made afresh, blank), or a hidden
-    // picture's drawing at the device size replaced its scaled copy, between
-    // two actions. The form draws what it showed from its pictures again. It
-    // must not yield or repaint.
-    virtual void redrawSurface() {}
+    // went to another scale (Rescaled: the surface was made afresh, blank),
+    // or a hidden picture's drawing at the device size replaced its scaled
+    // copy, between two actions (HiddenPictureDrawn). The form draws what it
+    // showed from its pictures again where it needs to. It must not yield or
+    // repaint.
+    enum class SurfaceChange : std::uint8_t { Rescaled, HiddenPictureDrawn };
+    virtual void redrawSurface(SurfaceChange change) { (void)change; }
 
 private:
     void load();
@@ -213,6 +215,7 @@ private:
     // End: the window goes without Form_Unload.
     void tearDown() override;
     bool showsWindow() const override { return loaded_ && window_->isVisible(); }
+    void anotherFormLoading() override;
     void hideWindow() override;
     void releaseQtGrab();
 
@@ -281,6 +284,9 @@ private:
     void orderDrawing(const DrawOrder &order) override;
     void pictureDrawn(const DrawOrder &order, const QImage &picture);
     void takeDrawnPictures();
+    void sendOrders();
+    bool wantsDrawing(const DrawOrder &order) const;
+    bool settled() const;
 
     Runtime &runtime_;
     const defs::ScreenDef &def_;
@@ -296,9 +302,15 @@ private:
     bool loaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;
+    // While unloading: its pictures went for the form that loads next.
+    bool picturesGivenBack_ = false;
     std::uint64_t generation_ = 0;
     int acting_ = 0; // actions of this load running
     std::vector<std::pair<DrawOrder, QImage>> drawnWaiting_;
+    // Orders of drawings not yet given to the drawer (see sendOrders).
+    std::vector<DrawOrder> ordersWaiting_;
+    // Loaded or rescaled, the window has not painted since.
+    bool framePending_ = false;
 
     MousePointer pointer_ = MousePointer::Default;
     QString pictureName_;

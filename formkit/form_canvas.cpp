@@ -26,7 +26,7 @@ void FormCanvas::load()
     devicePixelRatio_ = form_.windowRatio() * form_.viewScale();
     makeBackground();
     if (def_.autoRedraw)
-        surface_.reset(blankSurface());
+        makeBlankSurface();
     invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
 }
 
@@ -46,7 +46,7 @@ bool FormCanvas::rescale()
     devicePixelRatio_ = ratio;
     makeBackground();
     if (def_.autoRedraw)
-        surface_.reset(blankSurface());
+        makeBlankSurface();
     invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
     return true;
 }
@@ -56,18 +56,25 @@ void FormCanvas::makeBackground()
     if (!def_.background)
         return;
     background_ = decodePicture(def_.background, devicePixelRatio_);
+    backgroundDrawn_ = false;
     if (isDrawnRatio(devicePixelRatio_))
         form_.orderDrawing(
             {def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx), devicePixelRatio_});
 }
 
+bool FormCanvas::wantsDrawing(const DrawOrder &order) const
+{
+    return !background_.isNull() && !backgroundDrawn_ &&
+           order == DrawOrder{def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx),
+                              devicePixelRatio_};
+}
+
 bool FormCanvas::takeDrawn(const DrawOrder &order, const QImage &picture)
 {
-    if (background_.isNull() ||
-        order !=
-            DrawOrder{def_.background, QRect(QPoint(0, 0), defs::ArtworkSizePx), devicePixelRatio_})
+    if (!wantsDrawing(order))
         return false;
     background_ = picture;
+    backgroundDrawn_ = true;
     invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
     return true;
 }
@@ -230,12 +237,10 @@ void FormCanvas::paint(QPainter &painter, const QRect &rect) const
     }
 }
 
-QImage FormCanvas::blankSurface() const
+void FormCanvas::makeBlankSurface()
 {
-    QImage image(toDevicePixels(defs::ClientSizePx, devicePixelRatio_), QImage::Format_RGB32);
-    image.setDevicePixelRatio(devicePixelRatio_);
-    image.fill(WindowBackColour);
-    return image;
+    surface_.resetBlank(toDevicePixels(defs::ClientSizePx, devicePixelRatio_), devicePixelRatio_,
+                        WindowBackColour);
 }
 
 } // namespace quilox

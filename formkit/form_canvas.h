@@ -69,6 +69,8 @@ public:
     // A drawing of the background at the device size replaces the scaled
     // one, if it is for this scale. Returns whether it did.
     bool takeDrawn(const DrawOrder &order, const QImage &picture);
+    // Whether it would take that drawing now.
+    bool wantsDrawing(const DrawOrder &order) const;
 
     // Where the picture's top-left corner lies in the window, in logical
     // pixels: in a window larger than the picture (full screen, or one the
@@ -105,12 +107,13 @@ private:
     QRectF target(const QRect &rect) const;
     void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageOrigin,
                           const QImage &image) const;
-    QImage blankSurface() const;
+    void makeBlankSurface();
     void makeBackground();
 
     Host &form_;
     const defs::ScreenDef &def_;
     qreal devicePixelRatio_ = 1;
+    bool backgroundDrawn_ = false;
     QImage background_;
     Surface surface_;
     // What waits: one rectangle, as in every pass of a wipe, or a region once

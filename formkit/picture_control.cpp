@@ -176,9 +176,14 @@ void PictureControl::dropPixels()
     drawingAhead_ = false;
 }
 
+bool PictureControl::wantsDrawing(const DrawOrder &order) const
+{
+    return !drawn_ && (!picture_.isNull() || drawingAhead_) && order == drawOrder();
+}
+
 bool PictureControl::takeDrawn(const DrawOrder &order, const QImage &picture)
 {
-    if (drawn_ || (picture_.isNull() && !drawingAhead_) || order != drawOrder())
+    if (!wantsDrawing(order))
         return false;
     drawn_ = true;
     drawingAhead_ = false;

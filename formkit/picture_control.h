@@ -90,6 +90,8 @@ public:
     // picture, place and scale, and the control shows or copies that picture
     // scaled, or asked for it ahead. Returns whether it did.
     bool takeDrawn(const DrawOrder &order, const QImage &picture);
+    // Whether it would take that drawing now.
+    bool wantsDrawing(const DrawOrder &order) const;
     // Whether its pixels are drawn at the device size, not scaled.
     bool isDrawn() const { return drawn_; }
 

@@ -2,11 +2,20 @@
 
 #include "formkit/drawing_thread.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
 namespace quilox {
+
+namespace {
+
+// Blocks from this size on are mapped on their own (see send).
+constexpr int LargePictureBytes = 1024 * 1024;
+
+} // namespace
 
 PictureDrawer::PictureDrawer(DrawFunction draw) : draw_(std::move(draw))
 {}
@@ -39,6 +48,12 @@ void PictureDrawer::holdBack(bool hold)
 void PictureDrawer::send(quint64 ticket, const DrawOrder &order)
 {
     if (!thread_) {
+        // Pictures at a screen's size are tens of MiB each, made on the
+        // drawing thread and dropped on the GUI thread. glibc raises its mmap
+        // threshold to the largest block freed, after which such pictures
+        // come from the arenas, which keep their memory once they are
+        // dropped; a fixed threshold maps each one and gives it back whole.
+        mallopt(M_MMAP_THRESHOLD, LargePictureBytes);
         thread_ = std::make_unique<DrawingThread>(draw_);
         connect(thread_.get(), &DrawingThread::drawn, this, &PictureDrawer::finished,
                 Qt::QueuedConnection);

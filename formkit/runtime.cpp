@@ -153,6 +153,13 @@ void Runtime::formShowing(const Member &form)
     kept_ = nullptr;
 }
 
+void Runtime::formLoading(const Member &form)
+{
+    for (Member *other : forms_)
+        if (other != &form)
+            other->anotherFormLoading();
+}
+
 void Runtime::hideKept()
 {
     if (Member *kept = std::exchange(kept_, nullptr))

@@ -39,6 +39,8 @@ public:
         virtual bool showsWindow() const = 0;
         // The window of an unloaded form, kept up in full screen, goes.
         virtual void hideWindow() = 0;
+        // Another form starts to load, perhaps in this one's place.
+        virtual void anotherFormLoading() = 0;
 
     protected:
         ~Member() = default;
@@ -135,6 +137,7 @@ public:
     bool anotherFormShows(const Member &form) const;
     void keepUntilNextShown(Member &form) { kept_ = &form; }
     void formShowing(const Member &form);
+    void formLoading(const Member &form);
 
 private:
     bool anyFormLoaded() const;

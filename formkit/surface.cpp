@@ -36,7 +36,48 @@ QSize toDevicePixels(QSize logical, qreal devicePixelRatio)
 void Surface::reset(QImage image)
 {
     image_ = std::move(image);
+    blankSize_ = QSize();
     dirty_ = QRectF(QPointF(0, 0), image_.deviceIndependentSize()).toAlignedRect();
+}
+
+void Surface::resetBlank(QSize devicePixels, qreal devicePixelRatio, QColor colour)
+{
+    image_ = QImage();
+    blankSize_ = devicePixels;
+    blankRatio_ = devicePixelRatio;
+    blankColour_ = colour;
+    dirty_ = QRectF(QPointF(0, 0), QSizeF(devicePixels) / devicePixelRatio).toAlignedRect();
+}
+
+void Surface::clear()
+{
+    image_ = QImage();
+    blankSize_ = QSize();
+}
+
+const QImage &Surface::image() const
+{
+    makeBlank();
+    return image_;
+}
+
+qreal Surface::devicePixelRatio() const
+{
+    return blankSize_.isEmpty() ? image_.devicePixelRatio() : blankRatio_;
+}
+
+QSize Surface::deviceSize() const
+{
+    return blankSize_.isEmpty() ? image_.size() : blankSize_;
+}
+
+void Surface::makeBlank() const
+{
+    if (blankSize_.isEmpty())
+        return;
+    image_ = QImage(std::exchange(blankSize_, QSize()), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(blankRatio_);
+    image_.fill(blankColour_);
 }
 
 QRect Surface::takeDirty()
@@ -49,19 +90,27 @@ QRect Surface::takeDirty()
 bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int xSrc, int ySrc,
             std::uint32_t rop)
 {
-    if (rop != SRCCOPY || dest.image_.isNull() || src.image().isNull() ||
-        dest.image_.format() != QImage::Format_RGB32 ||
+    if (rop != SRCCOPY || dest.isNull() || src.isNull() ||
+        (!dest.image_.isNull() && dest.image_.format() != QImage::Format_RGB32) ||
         src.image().format() != QImage::Format_RGB32 ||
         dest.devicePixelRatio() != src.devicePixelRatio())
         return false;
     // Clip against both images, moving both rectangles together.
     const qreal ratio = dest.devicePixelRatio();
+    const QRect whole(QPoint(0, 0), dest.deviceSize());
     QRect target = toDevicePixels(QRect(x, y, w, h), ratio);
     const QPoint offset = toDevicePixels(QPoint(xSrc, ySrc), ratio) - target.topLeft();
-    target &= dest.image_.rect();
+    target &= whole;
     target &= src.image().rect().translated(-offset);
     if (target.isEmpty())
         return true;
+    // A copy of a whole image onto another of its size shares its pixels until
+    // either is written: at a screen's size a page is tens of MiB.
+    if (offset.isNull() && target == whole && target == src.image().rect()) {
+        dest.reset(src.image());
+        return true;
+    }
+    dest.makeBlank();
     const std::size_t rowBytes = std::size_t(target.width()) * sizeof(QRgb);
     const QImage &from = src.image();
     for (int row = target.top(); row <= target.bottom(); ++row) {

@@ -14,17 +14,28 @@ namespace quilox {
 // area they touched, in logical pixels, so that Refresh repaints only that.
 class Surface {
 public:
-    const QImage &image() const { return image_; }
+    const QImage &image() const;
     void reset(QImage image);
-    void clear() { image_ = QImage(); }
-    bool isNull() const { return image_.isNull(); }
-    qreal devicePixelRatio() const { return image_.devicePixelRatio(); }
+    // A blank image of that many device pixels, filled with the colour when it
+    // is first read or written: one that a whole picture is copied onto first
+    // is never made (at a screen's size it is tens of MiB).
+    void resetBlank(QSize devicePixels, qreal devicePixelRatio, QColor colour);
+    void clear();
+    bool isNull() const { return image_.isNull() && blankSize_.isEmpty(); }
+    qreal devicePixelRatio() const;
 
     QRect takeDirty();
 
 private:
     friend bool BitBlt(Surface &, int, int, int, int, const Surface &, int, int, std::uint32_t);
-    QImage image_;
+    // Makes the blank image, if one waits.
+    void makeBlank() const;
+    QSize deviceSize() const;
+
+    mutable QImage image_;
+    mutable QSize blankSize_;
+    qreal blankRatio_ = 1;
+    QColor blankColour_;
     QRect dirty_;
 };
 
@@ -41,8 +52,9 @@ inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 // Copies a w × h rectangle of pixels from src at (xSrc, ySrc) to dest at
 // (x, y), unchanged, clipped to both images. The rectangle is in logical
 // pixels; the copy is of the device pixels it covers, and both surfaces must
-// have the same device pixel ratio. Only SRCCOPY is supported; any other
-// raster operation copies nothing and fails.
+// have the same device pixel ratio. A copy of the whole of src onto the whole
+// of dest shares the pixels until either is written. Only SRCCOPY is
+// supported; any other raster operation copies nothing and fails.
 bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int xSrc, int ySrc,
             std::uint32_t rop);
 

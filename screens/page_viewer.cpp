@@ -59,6 +59,8 @@ bool PageViewer::LoadPage(const std::int16_t &page)
     if (!DoEvents())
         return false;
     Picture1[Buffer].setPicture(Picture3[static_cast<std::int16_t>(page - 1)]);
+    drawnPageShown_ = false;
+    dropPagesBut(page);
     return DoEvents();
 }
 
@@ -105,23 +107,38 @@ bool PageViewer::TurnPage(Effect effect)
     for (PictureControl &button : Picture2)
         button.setEnabled(true);
     describePage();
-    keepPagesNear();
+    keepPageAhead();
     return true;
 }
 
-// Where pictures are drawn at the device size, only the page that shows and
-// the pages on either side keep their pixels, drawn ahead, so that Next and
-// Back wipe in a drawn page at once.
-void PageViewer::keepPagesNear()
+// Where pictures are drawn at the device size, a page is tens of MiB: the
+// viewer keeps the page that Next will show, drawn ahead so that Next wipes in
+// a drawn page at once, and the page that shows only until its drawing is in
+// the surface, which then holds it alone. Back makes its page again, the
+// scaled picture first.
+void PageViewer::keepPageAhead()
 {
     const std::int16_t shown = CurrentPage - 1;
+    const std::int16_t ahead = CurrentPage < LastPage ? shown + 1 : -1;
+    if (Picture3[shown].isDrawn())
+        drawnPageShown_ = true;
     for (PictureControl &page : Picture3)
-        if (page.index() < shown - 1 || page.index() > shown + 1)
+        if (page.index() != ahead && (page.index() != shown || drawnPageShown_))
             page.dropPixels();
-    if (CurrentPage > FirstPage)
-        Picture3[std::int16_t(shown - 1)].drawAhead();
-    if (CurrentPage < LastPage)
-        Picture3[std::int16_t(shown + 1)].drawAhead();
+    if (drawnPageShown_)
+        Picture1[Buffer].dropPixels();
+    if (ahead >= 0)
+        Picture3[ahead].drawAhead();
+}
+
+// Before a wipe the surface shares the pixels of the page it shows; the pages
+// that will not be kept go, so that the wipe writes into pixels of its own
+// without copying them first.
+void PageViewer::dropPagesBut(std::int16_t page)
+{
+    for (PictureControl &other : Picture3)
+        if (other.index() != page - 1)
+            other.dropPixels();
 }
 
 void PageViewer::describePage()
@@ -132,10 +149,17 @@ void PageViewer::describePage()
                    pictureText(section.pages[CurrentPage - 1]));
 }
 
-void PageViewer::redrawSurface()
+void PageViewer::redrawSurface(SurfaceChange change)
 {
-    copyStrip(0, defs::ClientWidthPx);
-    keepPagesNear();
+    if (change == SurfaceChange::Rescaled)
+        drawnPageShown_ = false;
+    // Otherwise, once the surface holds the drawn page, a drawing that comes
+    // is of the page ahead, and the surface stays as it is.
+    if (!drawnPageShown_) {
+        Picture1[Buffer].setPicture(Picture3[std::int16_t(CurrentPage - 1)]);
+        copyStrip(0, defs::ClientWidthPx);
+    }
+    keepPageAhead();
 }
 
 // Back shows unless on the first page, Next unless on the last; where one is

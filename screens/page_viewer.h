@@ -28,6 +28,10 @@ public:
 
     defs::Section section() const { return section_; }
     std::int16_t currentPage() const { return CurrentPage; }
+    // Where pictures are drawn at the device size: the surface holds the page
+    // that shows as drawn at the window's size, and no other copy of it is
+    // kept.
+    bool showsDrawnPage() const { return drawnPageShown_; }
 
     ControlArray Picture1; // the hidden page buffer
     ControlArray Picture2; // Menu, Back, Next, Quit
@@ -42,7 +46,7 @@ protected:
     void keyAction(std::int16_t action) override;
     QString keyActionWords(std::int16_t action) const override;
     std::optional<ButtonRef> wheelButton(bool down) override;
-    void redrawSurface() override;
+    void redrawSurface(SurfaceChange change) override;
 
 private:
     // Each returns false when the viewer went away during one of its yields;
@@ -54,13 +58,15 @@ private:
     void turnTo(std::int16_t page);
     void ShowTurnButtons();
     void describePage();
-    void keepPagesNear();
+    void keepPageAhead();
+    void dropPagesBut(std::int16_t page);
     bool copyStrip(int x, int width);
     bool wipe(std::int32_t firstX, std::int32_t step);
 
     Navigation &navigation_;
     defs::Section section_;
     std::int16_t CurrentPage = FirstPage;
+    bool drawnPageShown_ = false;
 };
 
 } // namespace quilox

@@ -325,6 +325,7 @@ private slots:
     void questionComesBackToTheFront_data();
     void questionComesBackToTheFront();
     void bitBltCopiesPixelsAndClips();
+    void blankSurfaceAndWholeCopies();
     void hiddenControlKeepsItsPicture();
     void fitClientArea_data();
     void fitClientArea();
@@ -928,6 +929,50 @@ void TestLayer::bitBltCopiesPixelsAndClips()
     QVERIFY(!BitBlt(dest, 0, 0, 5, 5, src, 0, 0, 0x00EE0086));
     QVERIFY(dest.takeDirty().isNull());
     QCOMPARE(dest.image().pixel(0, 0), qRgb(0, 0, 0));
+}
+
+// A blank surface is made when it is first read or written; a whole picture
+// copied onto it shares that picture's pixels, and a later write into either
+// leaves the other as it was.
+void TestLayer::blankSurfaceAndWholeCopies()
+{
+    QImage from(40, 30, QImage::Format_RGB32);
+    from.fill(qRgb(10, 20, 30));
+    from.setDevicePixelRatio(2);
+    Surface src;
+    src.reset(from);
+
+    Surface blank;
+    blank.resetBlank(QSize(40, 30), 2, QColor(0xf0, 0xf0, 0xf0));
+    QVERIFY(!blank.isNull());
+    QCOMPARE(blank.devicePixelRatio(), 2.0);
+    QCOMPARE(blank.takeDirty(), QRect(0, 0, 20, 15));
+    QCOMPARE(blank.image().size(), QSize(40, 30));
+    QCOMPARE(blank.image().devicePixelRatio(), 2.0);
+    QCOMPARE(blank.image().pixel(39, 29), qRgb(0xf0, 0xf0, 0xf0));
+
+    Surface whole;
+    whole.resetBlank(QSize(40, 30), 2, Qt::white);
+    whole.takeDirty();
+    QVERIFY(BitBlt(whole, 0, 0, 20, 15, src, 0, 0, SRCCOPY));
+    QCOMPARE(whole.takeDirty(), QRect(0, 0, 20, 15));
+    QVERIFY(whole.image().constBits() == src.image().constBits());
+    // A strip written into the copy: the source keeps its pixels.
+    Surface strip;
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.setDevicePixelRatio(2);
+    strip.reset(red);
+    QVERIFY(BitBlt(whole, 4, 0, 2, 15, strip, 0, 0, SRCCOPY));
+    QCOMPARE(whole.image().pixel(8, 0), qRgb(255, 0, 0));
+    QCOMPARE(whole.image().pixel(7, 0), qRgb(10, 20, 30));
+    QCOMPARE(src.image().pixel(8, 0), qRgb(10, 20, 30));
+    // A part copied onto a blank surface: the rest is the blank's colour.
+    Surface part;
+    part.resetBlank(QSize(40, 30), 2, Qt::white);
+    QVERIFY(BitBlt(part, 0, 0, 10, 15, src, 0, 0, SRCCOPY));
+    QCOMPARE(part.image().pixel(19, 0), qRgb(10, 20, 30));
+    QCOMPARE(part.image().pixel(20, 0), qRgb(255, 255, 255));
 }
 
 void TestLayer::hiddenControlKeepsItsPicture()

@@ -8,12 +8,15 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QThread>
 #include <QTreeWidget>
 
 using namespace quilox;
@@ -138,6 +141,28 @@ private:
     const QElapsedTimer &clock_;
 };
 
+// Runs a function when a window gets an event of a type, as it gets it.
+class OnEvent : public QObject {
+public:
+    OnEvent(QWidget &window, QEvent::Type type, std::function<void()> run)
+        : type_(type), run_(std::move(run))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_)
+            run_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> run_;
+};
+
 // Drawing a 4K page takes a fraction of a second, the first one of a run
 // longer (its fonts load), several times that under the sanitizers.
 constexpr int DrawnWithinMs = 30000;
@@ -193,7 +218,8 @@ private slots:
     void settledWindowShowsTheDrawing_data();
     void settledWindowShowsTheDrawing();
     void drawingWaitsForTheWipe();
-    void turnsWipeInThePagesDrawnAhead();
+    void turnsWipeInThePageDrawnAhead();
+    void handOverGivesPicturesBack();
     void failedDrawingKeepsTheScaledPictures();
 };
 
@@ -711,6 +737,8 @@ void TestPresentation::drawingWaitsForTheWipe()
     const char *page2 = pageOf(defs::Section::Character, 2);
     QSemaphore mayDraw;
     QSemaphore drawnPage2;
+    // A failed check must not leave the drawing thread waiting for ever.
+    const auto letDraw = qScopeGuard([&mayDraw] { mayDraw.release(1000); });
     p.runtime.pictureDrawer().setDrawFunction([&](const DrawOrder &order) {
         if (order.resource == page2)
             mayDraw.acquire();
@@ -721,7 +749,7 @@ void TestPresentation::drawingWaitsForTheWipe()
     });
     goFullScreen(viewer);
     const qreal ratio = viewer.devicePixelRatio();
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture1[0].isDrawn(), DrawnWithinMs);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.showsDrawnPage(), DrawnWithinMs);
     const QImage scaled2 = pageRows(decodePicture(page2, ratio), ratio);
     int pass = 0;
     int handedOverAtPass = -1;
@@ -741,6 +769,13 @@ void TestPresentation::drawingWaitsForTheWipe()
             // The drawing is done and on its way to this thread.
             if (!drawnPage2.tryAcquire(1, DrawnWithinMs))
                 faults << QStringLiteral("page 2 was not drawn");
+            // Handed to the drawer now, in the middle of the wipe, however
+            // late the drawing thread, of low priority, gets to send it.
+            const QDeadlineTimer deadline(DrawnWithinMs);
+            while (handedOverAtPass < 0 && !deadline.hasExpired()) {
+                QCoreApplication::sendPostedEvents(&p.runtime.pictureDrawer(), QEvent::MetaCall);
+                QThread::yieldCurrentThread();
+            }
         }
         if (pass == StripsPerWipe + LoadYields && pageRows(viewer.hDC().image(), ratio) != scaled2)
             faults << QStringLiteral("the wiped page is not the scaled page 2 whole");
@@ -752,42 +787,59 @@ void TestPresentation::drawingWaitsForTheWipe()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     QVERIFY2(handedOverAtPass > 0 && handedOverAtPass < StripsPerWipe + LoadYields,
              qPrintable(QStringLiteral("handed over at pass %1").arg(handedOverAtPass)));
-    QTRY_VERIFY(viewer.Picture1[0].isDrawn());
-    QCOMPARE(pictureShown(viewer), drawnAtDeviceSize(page2, {&viewer.Picture2}, ratio));
+    QTRY_VERIFY(viewer.showsDrawnPage());
+    QTRY_COMPARE_WITH_TIMEOUT(pictureShown(viewer),
+                              drawnAtDeviceSize(page2, {&viewer.Picture2}, ratio), DrawnWithinMs);
 }
 
-// The pages on either side of the one that shows are drawn ahead, so that
-// Next and Back wipe in a drawn page at once; the pages further away keep no
-// pixels.
-void TestPresentation::turnsWipeInThePagesDrawnAhead()
+// The page that Next will show is drawn ahead, so that Next wipes in a drawn
+// page at once; Back wipes in its page scaled, and the drawing follows. Once
+// settled, the surface alone holds the page that shows: of the pages, only
+// the one ahead keeps pixels.
+void TestPresentation::turnsWipeInThePageDrawnAhead()
 {
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goFullScreen(viewer);
     const qreal ratio = viewer.devicePixelRatio();
-    QStringList faults;
+    bool wipedDrawn = false;
+    bool wipedScaled = false;
     p.runtime.setYieldObserver([&] {
-        if (viewer.mousePointer() == MousePointer::Hourglass && !viewer.Picture1[0].isDrawn())
-            faults
-                << QStringLiteral("page %1: a wipe from a scaled page").arg(viewer.currentPage());
+        if (viewer.mousePointer() != MousePointer::Hourglass)
+            return;
+        (viewer.Picture1[0].isDrawn() ? wipedDrawn : wipedScaled) = true;
     });
     const struct {
         Qt::Key key;
         int page;
-    } turns[] = {{Qt::Key_Right, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1}};
+        bool drawnAhead;
+    } turns[] = {{Qt::Key_Right, 2, true},
+                 {Qt::Key_Right, 3, true},
+                 {Qt::Key_Left, 2, false},
+                 {Qt::Key_Right, 3, true},
+                 {Qt::Key_End, 4, true},
+                 {Qt::Key_Left, 3, false}};
     for (const auto &turn : turns) {
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture3[std::int16_t(turn.page - 1)].isDrawn(),
-                                 DrawnWithinMs);
+        const QString where = QStringLiteral("turned to page %1").arg(turn.page);
+        if (turn.drawnAhead)
+            QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture3[std::int16_t(turn.page - 1)].isDrawn(),
+                                     DrawnWithinMs);
+        wipedDrawn = wipedScaled = false;
         key(viewer, turn.key);
         QTRY_COMPARE(viewer.currentPage(), std::int16_t(turn.page));
         QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
-        // Turned, the whole page is the drawn page at once.
-        QCOMPARE(pageRows(viewer.hDC().image(), ratio),
-                 pageRows(artwork::drawPicture(pageOf(defs::Section::Character, turn.page), ratio),
-                          ratio));
+        QVERIFY2(wipedDrawn == turn.drawnAhead && wipedScaled != turn.drawnAhead,
+                 qPrintable(where));
+        const QImage drawn =
+            pageRows(artwork::drawPicture(pageOf(defs::Section::Character, turn.page), ratio),
+                     ratio);
+        if (turn.drawnAhead)
+            QVERIFY2(pageRows(viewer.hDC().image(), ratio) == drawn, qPrintable(where));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.showsDrawnPage(), DrawnWithinMs);
+        QVERIFY2(pageRows(viewer.hDC().image(), ratio) == drawn, qPrintable(where));
+        QVERIFY2(viewer.Picture1[0].picture().isNull(), qPrintable(where));
         for (const PictureControl &page : viewer.Picture3) {
-            const int distance = std::abs(page.index() + 1 - turn.page);
-            if (distance <= 1)
+            if (page.index() + 1 == turn.page + 1)
                 QTRY_VERIFY_WITH_TIMEOUT(page.isDrawn(), DrawnWithinMs);
             else
                 QVERIFY2(page.picture().isNull(),
@@ -797,7 +849,38 @@ void TestPresentation::turnsWipeInThePagesDrawnAhead()
         }
     }
     p.runtime.setYieldObserver({});
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Where pictures are drawn at the screen's size, a screen that hands over
+// gives its pictures back before the next one makes its own; its window still
+// shows what it showed until the next one is up.
+void TestPresentation::handOverGivesPicturesBack()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goFullScreen(viewer);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.showsDrawnPage() && viewer.Picture3[1].isDrawn(),
+                             DrawnWithinMs);
+    QStringList kept;
+    bool menuShown = false;
+    const OnEvent check(p.Form1.window(), QEvent::Show, [&] {
+        menuShown = true;
+        if (!viewer.isUnloading() || !viewer.window().isVisible())
+            kept << QStringLiteral("the viewer is not up and unloading");
+        if (!viewer.hDC().isNull())
+            kept << QStringLiteral("the viewer's surface");
+        for (const ControlArray *array : {&viewer.Picture1, &viewer.Picture3})
+            for (const PictureControl &control : *array)
+                if (!control.picture().isNull())
+                    kept << QStringLiteral("%1 %2").arg(array->name()).arg(control.index());
+    });
+    const QPoint origin = pictureOnScreen().topLeft();
+    const QPoint menu = on(ViewerButton::Menu);
+    click(viewer, {edgePx(menu.x(), origin.x()), edgePx(menu.y(), origin.y())});
+    QTRY_VERIFY(p.Form1.acceptsInput());
+    QVERIFY(menuShown);
+    QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u'\n')));
+    QVERIFY(p.Form1.window().isFullScreen());
 }
 
 // A drawing that fails (a font missing) leaves the scaled pictures, and
@@ -829,7 +912,7 @@ void TestPresentation::failedDrawingKeepsTheScaledPictures()
     QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
     QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
     QCOMPARE(drawings, tried);
-    QVERIFY(!viewer.Picture1[0].isDrawn());
+    QVERIFY(!viewer.showsDrawnPage());
 }
 
 QTEST_MAIN(TestPresentation)

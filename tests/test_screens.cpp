@@ -868,10 +868,10 @@ void TestScreens::picturesDrawnAtTheScreensScale()
         click(viewer, on(ViewerButton::Menu));
         QTRY_VERIFY(p.Form1.isVisible());
         QVERIFY(!p.runtime.pictureDrawer().started());
-        QVERIFY(!viewer.Picture1[0].isDrawn());
+        QVERIFY(!viewer.showsDrawnPage());
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.Picture1[0].isDrawn(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.showsDrawnPage(), 30000);
     for (const PictureControl &button : viewer.Picture2) {
         QTRY_VERIFY_WITH_TIMEOUT(button.isDrawn(), 30000);
         QCOMPARE(button.picture().size(), device(button.geometry()).size());
