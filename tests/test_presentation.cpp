@@ -813,12 +813,8 @@ void TestPresentation::turnsWipeInThePageDrawnAhead()
         Qt::Key key;
         int page;
         bool drawnAhead;
-    } turns[] = {{Qt::Key_Right, 2, true},
-                 {Qt::Key_Right, 3, true},
-                 {Qt::Key_Left, 2, false},
-                 {Qt::Key_Right, 3, true},
-                 {Qt::Key_End, 4, true},
-                 {Qt::Key_Left, 3, false}};
+    } turns[] = {{Qt::Key_Right, 2, true}, {Qt::Key_Right, 3, true}, {Qt::Key_Left, 2, false},
+                 {Qt::Key_Right, 3, true}, {Qt::Key_End, 4, true},   {Qt::Key_Left, 3, false}};
     for (const auto &turn : turns) {
         const QString where = QStringLiteral("turned to page %1").arg(turn.page);
         if (turn.drawnAhead)
@@ -830,9 +826,8 @@ void TestPresentation::turnsWipeInThePageDrawnAhead()
         QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
         QVERIFY2(wipedDrawn == turn.drawnAhead && wipedScaled != turn.drawnAhead,
                  qPrintable(where));
-        const QImage drawn =
-            pageRows(artwork::drawPicture(pageOf(defs::Section::Character, turn.page), ratio),
-                     ratio);
+        const QImage drawn = pageRows(
+            artwork::drawPicture(pageOf(defs::Section::Character, turn.page), ratio), ratio);
         if (turn.drawnAhead)
             QVERIFY2(pageRows(viewer.hDC().image(), ratio) == drawn, qPrintable(where));
         QTRY_VERIFY_WITH_TIMEOUT(viewer.showsDrawnPage(), DrawnWithinMs);
