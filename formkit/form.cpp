@@ -111,11 +111,10 @@ void Form::windowResized()
     mouse_.windowResized();
 }
 
-bool Form::runViewAction(std::int16_t action)
+bool Form::runViewAction(ViewAction action)
 {
-    const auto viewAction = static_cast<ViewAction>(action);
-    if (viewAction != ViewAction::ShowKeys)
-        return view_.act(viewAction);
+    if (action != ViewAction::ShowKeys)
+        return view_.act(action);
     showKeyList();
     return true;
 }
@@ -174,9 +173,7 @@ bool Form::acceptsInput() const
 bool Form::takesKeys() const
 {
     const QWidget *modal = QApplication::activeModalWidget();
-    return acceptsInput() && (!modal || modal == window_.get()) && acting_ == 0 &&
-           pointer_ != MousePointer::Hourglass &&
-           runtime_.screenMousePointer() != MousePointer::Hourglass;
+    return acceptsInput() && (!modal || modal == window_.get()) && acting_ == 0;
 }
 
 void Form::load()
@@ -349,8 +346,7 @@ void Form::pictureDrawn(const DrawOrder &order, const QImage &picture)
 
 void Form::takeDrawnPictures()
 {
-    if (drawnWaiting_.empty() || !acceptsInput() || acting_ > 0 ||
-        pointer_ == MousePointer::Hourglass)
+    if (drawnWaiting_.empty() || !acceptsInput() || acting_ > 0)
         return;
     bool surfaceSource = false;
     for (const auto &[order, picture] : std::exchange(drawnWaiting_, {})) {
@@ -429,11 +425,11 @@ void Form::buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, 
     takeDrawnPictures();
 }
 
-void Form::runKeyAction(std::int16_t action)
+void Form::runKeyAction(KeyAction action)
 {
     const auto generation = generation_;
     ++acting_;
-    keyAction(action);
+    (this->*action)();
     if (generation != generation_)
         return;
     --acting_;

@@ -52,7 +52,7 @@ public:
     Form(const Form &) = delete;
     Form &operator=(const Form &) = delete;
 
-    Runtime &runtime() const override { return runtime_; }
+    Runtime &runtime() const { return runtime_; }
 
     // Show: loads the form if needed, then makes it visible. Modal returns
     // only once the form has unloaded (or the program ended).
@@ -70,9 +70,6 @@ public:
     bool isLoaded() const override { return loaded_; }
     bool isUnloading() const { return unloading_; }
     bool isVisible() const;
-    // Counts the loads and unloads of the form: a procedure that yields
-    // compares it to know whether its load of the form still stands.
-    std::uint64_t loadGeneration() const override { return generation_; }
 
     QString caption() const;
 
@@ -100,8 +97,6 @@ public:
     // A rectangle of the picture as it lies in the window, in the window's
     // logical pixels.
     QRect pictureToWindow(const QRect &rect) const { return canvas_.toWindow(rect); }
-    // Has a rectangle of the picture repainted at the next paint.
-    void updateWindow(const QRect &rect) override;
 
     // Device pixels per logical pixel of the screen the form's pictures and
     // surfaces are made for: its window's screen.
@@ -113,13 +108,22 @@ public:
 
     // Whether the form takes mouse input now: loaded, not loading or leaving.
     bool acceptsInput() const override;
-    // Whether keys and wheel notches act on the form now: it takes mouse
-    // input, no question is open over it, no action of its is running (a
-    // page turn), and no window is being handed over.
+    // The one gate: whether keys, wheel notches and every other input that
+    // acts (a timer's, a gesture's, a screen reader's) act on the form now:
+    // it takes mouse input, no question is open over it, and it is not busy
+    // (none of its actions is running, such as a page turn; a load and a
+    // hand-over are covered by acceptsInput).
     bool takesKeys() const override;
 
-    // The form's control arrays, in the order they lie on top of each other.
-    const std::vector<ControlArray *> &controlArrays() const override { return arrays_; }
+    // What is not a key press acts as a key would, through the same gate:
+    // a row's button is clicked (pressed and released, as by the mouse) or
+    // its action runs, only while the form takes keys and nothing is held
+    // down. A timer, a gesture or a screen reader's action that turns a page
+    // therefore cannot start one inside a wipe, a hand-over or under the
+    // question. Returns whether it acted.
+    bool act(const KeyBinding &row) { return keyboard_.trigger(row); }
+    bool act(ButtonRef button) { return keyboard_.click(button); }
+
     // The picture buttons in reading order: those of the form's controls
     // that show the pointing hand and have a picture of their own. The focus
     // moves along them and screen readers list them in this order.
@@ -134,16 +138,12 @@ public:
     // The control that holds the pointer capture, if any.
     const PictureControl *captureHolder() const { return mouse_.captureHolder(); }
 
-    // Clicks from keys, the wheel and screen readers, and the keyboard's
-    // focus among the picture buttons.
-    Keyboard &keyboard() { return keyboard_; }
+    // The keys that press a button, and the keyboard's focus among the
+    // picture buttons.
     const Keyboard &keyboard() const { return keyboard_; }
     const FocusChain &focusChain() const { return focus_; }
     const MouseInput &mouseInput() const { return mouse_; }
 
-    // The keys of this screen, as the key list (F1) shows them: each row
-    // the keys that do one thing, in the order of the key tables.
-    std::vector<KeyListRow> keyListRows();
     // The key list, while it is open.
     const KeyListWindow *keyList() const;
 
@@ -180,11 +180,10 @@ protected:
     {
         (void)array, (void)Index, (void)Button, (void)Shift, (void)X, (void)Y;
     }
-    // The form's key table, tried before the common rows (Keyboard), the
-    // array its rows' buttons are in, and its key actions.
+    // The form's key table, tried before the common rows (Keyboard), and the
+    // array its rows' buttons are in.
     std::span<const KeyBinding> keyBindings() const override { return {}; }
     virtual ControlArray *keyButtonArray() { return nullptr; }
-    virtual void keyAction(std::int16_t action) { (void)action; }
     // The words of the key list: its title and headings, and what a row of
     // the tables (the view's, the form's, the common ones) does on this
     // screen; an empty meaning leaves the row out.
@@ -216,6 +215,17 @@ private:
     void hideWindow() override;
     void releaseQtGrab();
 
+    // The keys of this screen, as the key list (F1) shows them: each row
+    // the keys that do one thing, in the order of the key tables.
+    std::vector<KeyListRow> keyListRows();
+    // Counts the loads and unloads of the form: a procedure that yields
+    // compares it to know whether its load of the form still stands.
+    std::uint64_t loadGeneration() const override { return generation_; }
+    // Has a rectangle of the picture repainted at the next paint.
+    void updateWindow(const QRect &rect) override;
+    // The form's control arrays, in the order they lie on top of each other.
+    const std::vector<ControlArray *> &controlArrays() const override { return arrays_; }
+
     // The controls' and timers' doors.
     void addArray(ControlArray &array) override { arrays_.push_back(&array); }
     void addTimer(Timer &timer) override { timers_.push_back(&timer); }
@@ -224,6 +234,7 @@ private:
     {
         mouse_.controlDisabled(control);
     }
+    const ScaledCursor &handCursor() const override { return runtime_.handCursor(); }
 
     // The window's door.
     void paint(QPainter &painter, const QRect &rect) override;
@@ -266,8 +277,8 @@ private:
 
     // The keys' and the focus's door.
     std::optional<ButtonRef> keyButton(std::int16_t index) override;
-    void runKeyAction(std::int16_t action) override;
-    bool runViewAction(std::int16_t action) override;
+    void runKeyAction(KeyAction action) override;
+    bool runViewAction(ViewAction action) override;
     void showKeyList();
     bool mouseHeld() const override { return mouse_.held(); }
     void focusMoved() override;
@@ -297,7 +308,7 @@ private:
     bool loading_ = false;
     bool unloading_ = false;
     std::uint64_t generation_ = 0;
-    int acting_ = 0; // actions of this load running
+    int acting_ = 0; // actions of this load running: the form is busy
     std::vector<std::pair<DrawOrder, QImage>> drawnWaiting_;
 
     MousePointer pointer_ = MousePointer::Default;

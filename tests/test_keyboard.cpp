@@ -806,7 +806,7 @@ void TestKeyboard::questionHasTheKeyboard()
         });
     type(p.Form1, Qt::Key_Escape);
     QVERIFY(answered);
-    QCOMPARE(question, QString::fromUtf16(QuitPrompt));
+    QCOMPARE(question, QStringLiteral("終了しますか？"));
     QCOMPARE(where(p), "ended");
     QCOMPARE(p.runtime.exitStatus(), 0);
     QVERIFY(!p.Form2.isLoaded() && !p.Form3.isLoaded());
