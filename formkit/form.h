@@ -76,13 +76,8 @@ public:
     // Geometry in pixels: the outer size includes the frame.
     QSize outerSize() const { return view_.frame().outerSize(); }
     QSize clientSize() const { return view_.frame().clientSize(); }
-    void setOuterSize(QSize outer) { view_.frame().setOuterSize(outer); }
     void Move(QPointF topLeft) { view_.frame().move(topLeft); }
     QPoint position() const { return view_.frame().position(); }
-    // Gives the window a 600 × 420 client area (times the zoom) and centres
-    // it on its screen; in full screen, the window takes the screen.
-    void FitClientArea() { view_.fit(); }
-
     // The screen, full screen, zoom and scale of the window.
     FormView &view() { return view_; }
     const FormView &view() const { return view_; }
@@ -148,8 +143,7 @@ public:
     const KeyListWindow *keyList() const;
 
     // What the window's picture shows, in words, for screen readers: a name
-    // and the text in reading order. Setting it announces the change.
-    void setPictureText(const QString &name, const QString &description);
+    // and the text in reading order (setPictureText).
     const QString &pictureName() const { return pictureName_; }
     const QString &pictureDescription() const { return pictureDescription_; }
     // Whether a screen reader's focus is on the picture rather than on the
@@ -158,6 +152,13 @@ public:
     bool pictureHasFocus() const { return pictureHasFocus_ || !focus_.focus(); }
 
 protected:
+    // Gives the window a 600 × 420 client area (times the zoom) and centres
+    // it on its screen; in full screen, the window takes the screen.
+    void FitClientArea() { view_.fit(); }
+    // Names and describes the picture for screen readers, and announces the
+    // change.
+    void setPictureText(const QString &name, const QString &description);
+
     virtual void Form_Load() {}
     virtual void Form_Unload(std::int16_t &Cancel) { (void)Cancel; }
     virtual void Form_Click() {}
