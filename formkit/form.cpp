@@ -414,26 +414,25 @@ void Form::buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift
     controlMouseMove(*control.array, control.index, Button, Shift, X, Y);
 }
 
-void Form::buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
+template <class Action> void Form::runBusy(const Action &action)
 {
     const auto generation = generation_;
     ++acting_;
-    controlMouseUp(*control.array, control.index, Button, Shift, X, Y);
+    action();
     if (generation != generation_)
         return;
     --acting_;
     takeDrawnPictures();
 }
 
+void Form::buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
+{
+    runBusy([&] { controlMouseUp(*control.array, control.index, Button, Shift, X, Y); });
+}
+
 void Form::runKeyAction(KeyAction action)
 {
-    const auto generation = generation_;
-    ++acting_;
-    (this->*action)();
-    if (generation != generation_)
-        return;
-    --acting_;
-    takeDrawnPictures();
+    runBusy([&] { (this->*action)(); });
 }
 
 void Form::wheelTurned(const QWheelEvent &event)

@@ -267,7 +267,9 @@ private:
     void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                     float Y) override;
     // A release on a control, and a key's action: both may run an action
-    // that yields, and are counted while they run.
+    // that yields, and the form is busy while it runs (unless a new load
+    // began meanwhile, which starts afresh).
+    template <class Action> void runBusy(const Action &action);
     void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                   float Y) override;
     void windowClick() override { Form_Click(); }
