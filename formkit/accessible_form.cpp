@@ -274,7 +274,7 @@ void ButtonAccessible::doAction(const QString &actionName)
         return;
     FormWindow &window = parent_.formWindow();
     const ButtonRef button = button_;
-    QTimer::singleShot(0, &window, [&window, button] { window.form().keyboard().click(button); });
+    QTimer::singleShot(0, &window, [&window, button] { window.form().act(button); });
 }
 
 QStringList ButtonAccessible::keyBindingsForAction(const QString &actionName) const

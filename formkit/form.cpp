@@ -118,11 +118,10 @@ void Form::windowResized()
     mouse_.windowResized();
 }
 
-bool Form::runViewAction(std::int16_t action)
+bool Form::runViewAction(ViewAction action)
 {
-    const auto viewAction = static_cast<ViewAction>(action);
-    if (viewAction != ViewAction::ShowKeys)
-        return view_.act(viewAction);
+    if (action != ViewAction::ShowKeys)
+        return view_.act(action);
     showKeyList();
     return true;
 }
@@ -181,9 +180,7 @@ bool Form::acceptsInput() const
 bool Form::takesKeys() const
 {
     const QWidget *modal = QApplication::activeModalWidget();
-    return acceptsInput() && (!modal || modal == window_.get()) && acting_ == 0 &&
-           pointer_ != MousePointer::Hourglass &&
-           runtime_.screenMousePointer() != MousePointer::Hourglass;
+    return acceptsInput() && (!modal || modal == window_.get()) && acting_ == 0;
 }
 
 void Form::load()
@@ -402,7 +399,7 @@ bool Form::wantsDrawing(const DrawOrder &order) const
 
 bool Form::settled() const
 {
-    return acceptsInput() && acting_ == 0 && pointer_ != MousePointer::Hourglass;
+    return acceptsInput() && acting_ == 0;
 }
 
 void Form::pictureDrawn(const DrawOrder &order, const QImage &picture)
@@ -486,26 +483,25 @@ void Form::buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift
     controlMouseMove(*control.array, control.index, Button, Shift, X, Y);
 }
 
-void Form::buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
+template <class Action> void Form::runBusy(const Action &action)
 {
     const auto generation = generation_;
     ++acting_;
-    controlMouseUp(*control.array, control.index, Button, Shift, X, Y);
+    action();
     if (generation != generation_)
         return;
     --acting_;
     takeDrawnPictures();
 }
 
-void Form::runKeyAction(std::int16_t action)
+void Form::buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)
 {
-    const auto generation = generation_;
-    ++acting_;
-    keyAction(action);
-    if (generation != generation_)
-        return;
-    --acting_;
-    takeDrawnPictures();
+    runBusy([&] { controlMouseUp(*control.array, control.index, Button, Shift, X, Y); });
+}
+
+void Form::runKeyAction(KeyAction action)
+{
+    runBusy([&] { (this->*action)(); });
 }
 
 void Form::wheelTurned(const QWheelEvent &event)

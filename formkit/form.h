@@ -52,7 +52,7 @@ public:
     Form(const Form &) = delete;
     Form &operator=(const Form &) = delete;
 
-    Runtime &runtime() const override { return runtime_; }
+    Runtime &runtime() const { return runtime_; }
 
     // Show: loads the form if needed, then makes it visible. Modal returns
     // only once the form has unloaded (or the program ended).
@@ -70,22 +70,14 @@ public:
     bool isLoaded() const override { return loaded_; }
     bool isUnloading() const { return unloading_; }
     bool isVisible() const;
-    // Counts the loads and unloads of the form: a procedure that yields
-    // compares it to know whether its load of the form still stands.
-    std::uint64_t loadGeneration() const override { return generation_; }
 
     QString caption() const;
 
     // Geometry in pixels: the outer size includes the frame.
     QSize outerSize() const { return view_.frame().outerSize(); }
     QSize clientSize() const { return view_.frame().clientSize(); }
-    void setOuterSize(QSize outer) { view_.frame().setOuterSize(outer); }
     void Move(QPointF topLeft) { view_.frame().move(topLeft); }
     QPoint position() const { return view_.frame().position(); }
-    // Gives the window a 600 × 420 client area (times the zoom) and centres
-    // it on its screen; in full screen, the window takes the screen.
-    void FitClientArea() { view_.fit(); }
-
     // The screen, full screen, zoom and scale of the window.
     FormView &view() { return view_; }
     const FormView &view() const { return view_; }
@@ -100,8 +92,6 @@ public:
     // A rectangle of the picture as it lies in the window, in the window's
     // logical pixels.
     QRect pictureToWindow(const QRect &rect) const { return canvas_.toWindow(rect); }
-    // Has a rectangle of the picture repainted at the next paint.
-    void updateWindow(const QRect &rect) override;
 
     // Device pixels per logical pixel of the screen the form's pictures and
     // surfaces are made for: its window's screen.
@@ -113,13 +103,22 @@ public:
 
     // Whether the form takes mouse input now: loaded, not loading or leaving.
     bool acceptsInput() const override;
-    // Whether keys and wheel notches act on the form now: it takes mouse
-    // input, no question is open over it, no action of its is running (a
-    // page turn), and no window is being handed over.
+    // The one gate: whether keys, wheel notches and every other input that
+    // acts (a timer's, a gesture's, a screen reader's) act on the form now:
+    // it takes mouse input, no question is open over it, and it is not busy
+    // (none of its actions is running, such as a page turn; a load and a
+    // hand-over are covered by acceptsInput).
     bool takesKeys() const override;
 
-    // The form's control arrays, in the order they lie on top of each other.
-    const std::vector<ControlArray *> &controlArrays() const override { return arrays_; }
+    // What is not a key press acts as a key would, through the same gate:
+    // a row's button is clicked (pressed and released, as by the mouse) or
+    // its action runs, only while the form takes keys and nothing is held
+    // down. A timer, a gesture or a screen reader's action that turns a page
+    // therefore cannot start one inside a wipe, a hand-over or under the
+    // question. Returns whether it acted.
+    bool act(const KeyBinding &row) { return keyboard_.trigger(row); }
+    bool act(ButtonRef button) { return keyboard_.click(button); }
+
     // The picture buttons in reading order: those of the form's controls
     // that show the pointing hand and have a picture of their own. The focus
     // moves along them and screen readers list them in this order.
@@ -134,22 +133,17 @@ public:
     // The control that holds the pointer capture, if any.
     const PictureControl *captureHolder() const { return mouse_.captureHolder(); }
 
-    // Clicks from keys, the wheel and screen readers, and the keyboard's
-    // focus among the picture buttons.
-    Keyboard &keyboard() { return keyboard_; }
+    // The keys that press a button, and the keyboard's focus among the
+    // picture buttons.
     const Keyboard &keyboard() const { return keyboard_; }
     const FocusChain &focusChain() const { return focus_; }
     const MouseInput &mouseInput() const { return mouse_; }
 
-    // The keys of this screen, as the key list (F1) shows them: each row
-    // the keys that do one thing, in the order of the key tables.
-    std::vector<KeyListRow> keyListRows();
     // The key list, while it is open.
     const KeyListWindow *keyList() const;
 
     // What the window's picture shows, in words, for screen readers: a name
-    // and the text in reading order. Setting it announces the change.
-    void setPictureText(const QString &name, const QString &description);
+    // and the text in reading order (setPictureText).
     const QString &pictureName() const { return pictureName_; }
     const QString &pictureDescription() const { return pictureDescription_; }
     // Whether a screen reader's focus is on the picture rather than on the
@@ -158,6 +152,13 @@ public:
     bool pictureHasFocus() const { return pictureHasFocus_ || !focus_.focus(); }
 
 protected:
+    // Gives the window a 600 × 420 client area (times the zoom) and centres
+    // it on its screen; in full screen, the window takes the screen.
+    void FitClientArea() { view_.fit(); }
+    // Names and describes the picture for screen readers, and announces the
+    // change.
+    void setPictureText(const QString &name, const QString &description);
+
     virtual void Form_Load() {}
     virtual void Form_Unload(std::int16_t &Cancel) { (void)Cancel; }
     virtual void Form_Click() {}
@@ -180,11 +181,10 @@ protected:
     {
         (void)array, (void)Index, (void)Button, (void)Shift, (void)X, (void)Y;
     }
-    // The form's key table, tried before the common rows (Keyboard), the
-    // array its rows' buttons are in, and its key actions.
+    // The form's key table, tried before the common rows (Keyboard), and the
+    // array its rows' buttons are in.
     std::span<const KeyBinding> keyBindings() const override { return {}; }
     virtual ControlArray *keyButtonArray() { return nullptr; }
-    virtual void keyAction(std::int16_t action) { (void)action; }
     // The words of the key list: its title and headings, and what a row of
     // the tables (the view's, the form's, the common ones) does on this
     // screen; an empty meaning leaves the row out.
@@ -219,6 +219,17 @@ private:
     void hideWindow() override;
     void releaseQtGrab();
 
+    // The keys of this screen, as the key list (F1) shows them: each row
+    // the keys that do one thing, in the order of the key tables.
+    std::vector<KeyListRow> keyListRows();
+    // Counts the loads and unloads of the form: a procedure that yields
+    // compares it to know whether its load of the form still stands.
+    std::uint64_t loadGeneration() const override { return generation_; }
+    // Has a rectangle of the picture repainted at the next paint.
+    void updateWindow(const QRect &rect) override;
+    // The form's control arrays, in the order they lie on top of each other.
+    const std::vector<ControlArray *> &controlArrays() const override { return arrays_; }
+
     // The controls' and timers' doors.
     void addArray(ControlArray &array) override { arrays_.push_back(&array); }
     void addTimer(Timer &timer) override { timers_.push_back(&timer); }
@@ -227,6 +238,7 @@ private:
     {
         mouse_.controlDisabled(control);
     }
+    const ScaledCursor &handCursor() const override { return runtime_.handCursor(); }
 
     // The window's door.
     void paint(QPainter &painter, const QRect &rect) override;
@@ -258,7 +270,9 @@ private:
     void buttonMove(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                     float Y) override;
     // A release on a control, and a key's action: both may run an action
-    // that yields, and are counted while they run.
+    // that yields, and the form is busy while it runs (unless a new load
+    // began meanwhile, which starts afresh).
+    template <class Action> void runBusy(const Action &action);
     void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                   float Y) override;
     void windowClick() override { Form_Click(); }
@@ -269,8 +283,8 @@ private:
 
     // The keys' and the focus's door.
     std::optional<ButtonRef> keyButton(std::int16_t index) override;
-    void runKeyAction(std::int16_t action) override;
-    bool runViewAction(std::int16_t action) override;
+    void runKeyAction(KeyAction action) override;
+    bool runViewAction(ViewAction action) override;
     void showKeyList();
     bool mouseHeld() const override { return mouse_.held(); }
     void focusMoved() override;
@@ -305,7 +319,7 @@ private:
     // While unloading: its pictures went for the form that loads next.
     bool picturesGivenBack_ = false;
     std::uint64_t generation_ = 0;
-    int acting_ = 0; // actions of this load running
+    int acting_ = 0; // actions of this load running: the form is busy
     std::vector<std::pair<DrawOrder, QImage>> drawnWaiting_;
     // Orders of drawings not yet given to the drawer (see sendOrders).
     std::vector<DrawOrder> ordersWaiting_;

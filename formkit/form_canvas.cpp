@@ -23,11 +23,7 @@ FormCanvas::FormCanvas(Host &form, const defs::ScreenDef &def) : form_(form), de
 
 void FormCanvas::load()
 {
-    devicePixelRatio_ = form_.windowRatio() * form_.viewScale();
-    makeBackground();
-    if (def_.autoRedraw)
-        makeBlankSurface();
-    invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
+    makeAt(windowScale());
 }
 
 void FormCanvas::unload()
@@ -40,15 +36,25 @@ void FormCanvas::unload()
 
 bool FormCanvas::rescale()
 {
-    const qreal ratio = form_.windowRatio() * form_.viewScale();
+    const qreal ratio = windowScale();
     if (ratio == devicePixelRatio_)
         return false;
+    makeAt(ratio);
+    return true;
+}
+
+qreal FormCanvas::windowScale() const
+{
+    return form_.windowRatio() * form_.viewScale();
+}
+
+void FormCanvas::makeAt(qreal ratio)
+{
     devicePixelRatio_ = ratio;
     makeBackground();
     if (def_.autoRedraw)
         makeBlankSurface();
     invalidate(QRect(QPoint(0, 0), defs::ClientSizePx));
-    return true;
 }
 
 void FormCanvas::makeBackground()

@@ -108,6 +108,10 @@ private:
     void drawDevicePixels(QPainter &painter, const QRect &rect, const QPoint &imageOrigin,
                           const QImage &image) const;
     void makeBlankSurface();
+    // Device pixels per layout pixel for the window as it is now.
+    qreal windowScale() const;
+    // The background and a blank surface at that scale, all to be repainted.
+    void makeAt(qreal ratio);
     void makeBackground();
 
     Host &form_;

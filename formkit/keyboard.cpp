@@ -20,7 +20,7 @@ constexpr std::array CommonBindings{
 
 constexpr KeyBinding viewing(int key, ViewAction action, int modifiers = 0)
 {
-    return {key, KeyDoes::View, std::int16_t(action), modifiers};
+    return KeyBinding::viewing(key, action, modifiers);
 }
 
 // Ctrl with = zooms in as with +, which needs Shift on many keyboards.
@@ -62,16 +62,20 @@ std::vector<int> Keyboard::keysFor(ButtonRef button) const
 {
     std::vector<int> keys;
     for (const KeyBinding &row : form_.keyBindings())
-        if (row.does == KeyDoes::Press && form_.keyButton(row.index) == button)
+        if (row.does == KeyDoes::Press && form_.keyButton(row.button) == button)
             keys.push_back(row.key);
     return keys;
+}
+
+bool Keyboard::open() const
+{
+    return form_.takesKeys() && !held_ && !form_.mouseHeld();
 }
 
 bool Keyboard::pressable(ButtonRef button) const
 {
     const PictureControl &control = button.control();
-    return form_.takesKeys() && !held_ && !form_.mouseHeld() && control.visible() &&
-           control.enabled();
+    return open() && control.visible() && control.enabled();
 }
 
 void Keyboard::keyPress(int key, int modifiers, quint32 physicalKey, bool fresh)
@@ -92,12 +96,12 @@ void Keyboard::keyPress(int key, int modifiers, quint32 physicalKey, bool fresh)
     for (const KeyBinding &row : viewBindings()) {
         if (row.key != key || row.modifiers != rowModifiers)
             continue;
-        if (fresh && form_.runViewAction(row.index)) {
+        if (fresh && form_.runViewAction(row.view)) {
             spentKey_ = physicalKey;
             return;
         }
         // Full screen, zoom and the key list act once per press.
-        if (!fresh && row.index != std::int16_t(ViewAction::LeaveFullScreen))
+        if (!fresh && row.view != ViewAction::LeaveFullScreen)
             return;
     }
     // Shortcuts with Ctrl, Alt or Meta that no row names are the desktop's.
@@ -114,7 +118,7 @@ bool Keyboard::apply(const KeyBinding &row, quint32 physicalKey)
 {
     switch (row.does) {
     case KeyDoes::Press:
-        if (const std::optional<ButtonRef> button = form_.keyButton(row.index);
+        if (const std::optional<ButtonRef> button = form_.keyButton(row.button);
             button && pressable(*button))
             press(*button, physicalKey);
         return true;
@@ -129,10 +133,10 @@ bool Keyboard::apply(const KeyBinding &row, quint32 physicalKey)
         focus_.move(row.does == KeyDoes::FocusNext);
         return true;
     case KeyDoes::Act:
-        form_.runKeyAction(row.index);
+        form_.runKeyAction(row.action);
         return true;
     case KeyDoes::View:
-        return form_.runViewAction(row.index);
+        return form_.runViewAction(row.view);
     }
     return true;
 }
@@ -172,7 +176,7 @@ void Keyboard::wheel(int angleDeltaY, int modifiers)
         const bool down = wheelDelta_ < 0;
         wheelDelta_ += down ? WheelNotch : -WheelNotch;
         if (zooming)
-            form_.runViewAction(std::int16_t(down ? ViewAction::ZoomOut : ViewAction::ZoomIn));
+            form_.runViewAction(down ? ViewAction::ZoomOut : ViewAction::ZoomIn);
         else if (const std::optional<ButtonRef> button = form_.wheelButton(down))
             click(*button);
     }
@@ -188,6 +192,28 @@ bool Keyboard::click(ButtonRef button)
     form_.buttonDown(button, mouse::Left, 0, x, y);
     form_.buttonUp(button, mouse::Left, 0, x, y);
     return true;
+}
+
+bool Keyboard::trigger(const KeyBinding &row)
+{
+    switch (row.does) {
+    case KeyDoes::Press:
+        if (const std::optional<ButtonRef> button = form_.keyButton(row.button))
+            return click(*button);
+        return false;
+    case KeyDoes::Act:
+        if (!open())
+            return false;
+        form_.runKeyAction(row.action);
+        return true;
+    case KeyDoes::View:
+        return open() && form_.runViewAction(row.view);
+    case KeyDoes::PressFocused:
+    case KeyDoes::FocusNext:
+    case KeyDoes::FocusPrevious:
+        break;
+    }
+    return false;
 }
 
 void Keyboard::press(ButtonRef button, quint32 physicalKey)

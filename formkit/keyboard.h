@@ -30,14 +30,14 @@ public:
     public:
         virtual bool takesKeys() const = 0;
         virtual std::span<const KeyBinding> keyBindings() const = 0;
-        // The button a row's index names, if the form's key array has it.
+        // The button a row names, if the form's key array has it.
         virtual std::optional<ButtonRef> keyButton(std::int16_t index) = 0;
         // The button a notch of the wheel stands for.
         virtual std::optional<ButtonRef> wheelButton(bool down) = 0;
-        virtual void runKeyAction(std::int16_t action) = 0;
-        // A presentation action (ViewAction): whether it applied here and now
-        // (leaving full screen applies only in full screen).
-        virtual bool runViewAction(std::int16_t action) = 0;
+        virtual void runKeyAction(KeyAction action) = 0;
+        // Whether the presentation's action applied here and now (leaving
+        // full screen applies only in full screen).
+        virtual bool runViewAction(ViewAction action) = 0;
         // Whether a mouse button holds the form.
         virtual bool mouseHeld() const = 0;
         virtual std::uint64_t loadGeneration() const = 0;
@@ -73,9 +73,13 @@ public:
     // Ctrl held, each notch zooms instead.
     void wheel(int angleDeltaY, int modifiers = 0);
 
-    // A whole click on the button (press, then release), when it could be
-    // clicked by the mouse now. Returns whether it was clicked.
+    // The gate for what is not a key press: a whole click on the button
+    // (press, then release), when it could be clicked by the mouse now.
+    // Returns whether it was clicked.
     bool click(ButtonRef button);
+    // A row's button clicked, or its action run, through the same gate as
+    // the row's key. Returns whether it acted.
+    bool trigger(const KeyBinding &row);
 
     // The keys of the form's table that press the button, in the table's
     // order: what a screen reader offers as the button's shortcuts.
@@ -84,6 +88,8 @@ public:
     std::optional<ButtonRef> held() const { return held_; }
 
 private:
+    // Whether a key could act now: the form takes keys and nothing is held.
+    bool open() const;
     bool pressable(ButtonRef button) const;
     void press(ButtonRef button, quint32 physicalKey);
     // Whether the row acted (or decided the key does nothing here).

@@ -1,7 +1,5 @@
 #include "formkit/mouse_input.h"
 
-#include "formkit/runtime.h"
-
 #include <QCursor>
 #include <QMouseEvent>
 #include <QWidget>
@@ -206,13 +204,12 @@ void MouseInput::updateCursor()
     if (!form_.isLoaded())
         return;
     const QCursor *cursor = nullptr;
-    const Runtime &runtime = form_.runtime();
     if (blocked_) {
-        cursor = &runtime.arrowCursor();
+        cursor = &arrowCursor_;
     } else if (hidden_) {
-        cursor = &runtime.blankCursor();
+        cursor = &blankCursor_;
     } else if (form_.mousePointer() == MousePointer::Hourglass) {
-        cursor = &runtime.waitCursor();
+        cursor = &waitCursor_;
     } else {
         const PictureControl *control = captureHolder();
         if (!control)
@@ -222,7 +219,7 @@ void MouseInput::updateCursor()
         // window moves to another screen.
         cursor = control && control->mousePointer() == MousePointer::Custom && control->mouseIcon()
                      ? &control->mouseIcon()->forRatio(form_.widget().devicePixelRatio())
-                     : &runtime.arrowCursor();
+                     : &arrowCursor_;
     }
     if (cursor == cursorShown_)
         return;

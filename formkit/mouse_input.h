@@ -8,6 +8,7 @@
 #include "formkit/control_array.h"
 #include "formkit/mouse.h"
 
+#include <QCursor>
 #include <QPointF>
 #include <QTimer>
 
@@ -15,13 +16,10 @@
 #include <optional>
 #include <vector>
 
-class QCursor;
 class QMouseEvent;
 class QWidget;
 
 namespace quilox {
-
-class Runtime;
 
 class MouseInput {
 public:
@@ -39,7 +37,6 @@ public:
         virtual bool hidesIdlePointer() const = 0;
         virtual const std::vector<ControlArray *> &controlArrays() const = 0;
         virtual MousePointer mousePointer() const = 0;
-        virtual Runtime &runtime() const = 0;
 
         virtual void windowClick() = 0;
         virtual void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
@@ -103,6 +100,9 @@ private:
     bool blocked_ = false;
     QPointF lastPos_{-1, -1};
     const QCursor *cursorShown_ = nullptr;
+    const QCursor arrowCursor_{Qt::ArrowCursor};
+    const QCursor waitCursor_{Qt::WaitCursor};
+    const QCursor blankCursor_{Qt::BlankCursor};
     QTimer idle_;
     bool hidden_ = false;
 };

@@ -94,7 +94,7 @@ void PictureControl::loadState()
     unloadState();
     if (def_.handPointer) {
         pointer_ = MousePointer::Custom;
-        mouseIcon_ = &form_.runtime().handCursor();
+        mouseIcon_ = &form_.handCursor();
     }
     if (!def_.picture)
         return;

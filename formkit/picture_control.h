@@ -17,8 +17,6 @@
 
 namespace quilox {
 
-class Runtime;
-
 class PictureControl {
 public:
     // What a control asks of its form.
@@ -28,7 +26,8 @@ public:
         virtual void invalidate(const QRect &rect) = 0;
         // A disabled control loses the mouse's capture.
         virtual void controlDisabled(const PictureControl &control) = 0;
-        virtual Runtime &runtime() const = 0;
+        // The pointing hand of the buttons.
+        virtual const ScaledCursor &handCursor() const = 0;
         // The scale the control's pictures are decoded for.
         virtual qreal devicePixelRatio() const = 0;
         // A picture to be drawn at the device size.

@@ -94,9 +94,6 @@ public:
     PictureDrawer &pictureDrawer() { return pictureDrawer_; }
 
     const ScaledCursor &handCursor() const { return handCursor_; }
-    const QCursor &arrowCursor() const { return arrowCursor_; }
-    const QCursor &waitCursor() const { return waitCursor_; }
-    const QCursor &blankCursor() const { return blankCursor_; }
     const QIcon &windowIcon() const { return windowIcon_; }
 
     // Test seam: runs after every DoEvents, so a test can look at, or act on,
@@ -160,9 +157,6 @@ private:
     Presentation presentation_;
     std::vector<QuestionBox *> questions_; // open, innermost last
     ScaledCursor handCursor_;
-    QCursor arrowCursor_{Qt::ArrowCursor};
-    QCursor waitCursor_{Qt::WaitCursor};
-    QCursor blankCursor_{Qt::BlankCursor};
     QIcon windowIcon_;
     PictureDrawer pictureDrawer_{drawEmbeddedPicture};
 };

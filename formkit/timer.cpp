@@ -1,7 +1,5 @@
 #include "formkit/timer.h"
 
-#include "formkit/runtime.h"
-
 namespace quilox {
 
 Timer::Timer(Host &form) : form_(form)
@@ -25,7 +23,7 @@ void Timer::setEnabled(bool enabled)
 
 void Timer::tick()
 {
-    if (!enabled_ || intervalMs_ <= 0 || !form_.isLoaded() || form_.runtime().ended())
+    if (!enabled_ || intervalMs_ <= 0 || !form_.isLoaded())
         return;
     if (handler_)
         handler_();

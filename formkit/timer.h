@@ -6,19 +6,16 @@
 
 namespace quilox {
 
-class Runtime;
-
 // The timer control: Interval in milliseconds, Enabled, and its Timer event,
 // which runs only while its form is loaded.
 class Timer {
 public:
     // What a timer asks of its form: to be stopped when it unloads, and
-    // whether it is loaded.
+    // whether it is loaded (never after End, which unloads every form).
     class Host {
     public:
         virtual void addTimer(Timer &timer) = 0;
         virtual bool isLoaded() const = 0;
-        virtual Runtime &runtime() const = 0;
 
     protected:
         ~Host() = default;

@@ -98,9 +98,18 @@ constexpr std::int16_t index(ViewerButton b)
     return static_cast<std::int16_t>(b);
 }
 
+// The sections' entries on the menu's contents panel, one under another in
+// the order of the sections' rows: place 0 at the top.
+inline constexpr QSize EntrySizePx{200, 50};
+inline constexpr int EntryPitchPx = 60;
+constexpr QPoint entryPosPx(int place)
+{
+    return {343, 47 + place * EntryPitchPx};
+}
+
 inline constexpr std::array<ControlDef, MenuButtonCount> MenuButtons{{
-    {0, CharacterEntryRaised, {200, 50}, {343, 47}, true, true, NoBackColour},
-    {1, SystemEntryRaised, {200, 50}, {343, 107}, true, true, NoBackColour},
+    {0, CharacterEntryRaised, EntrySizePx, entryPosPx(0), true, true, NoBackColour},
+    {1, SystemEntryRaised, EntrySizePx, entryPosPx(1), true, true, NoBackColour},
     {2, nullptr, {185, 41}, {0, 0}, false, true, Yellow},
     {3, QuitButtonRaised, {60, 20}, {531, 391}, true, true, NoBackColour},
 }};
@@ -141,7 +150,7 @@ enum class Section { Character, System };
 struct SectionDef {
     Section section;
     MenuButton entry;        // the menu's entry that opens it
-    std::int16_t nextScreen; // the hand-over code its entry writes
+    std::int16_t nextScreen; // the hand-over code its entry writes (not 1, 4 or 99: navigation.h)
     std::array<const char *, PagesPerSection> pages;
     // Its look, for the artwork tool: its name on the entry and over its pages,
     // in Japanese and in Latin letters, and its two colours.
@@ -198,6 +207,15 @@ constexpr bool sectionsInOrder()
     return true;
 }
 static_assert(sectionsInOrder(), "each section's row sits at its own index");
+
+constexpr bool entriesInOrder()
+{
+    for (std::size_t i = 0; i < Sections.size(); ++i)
+        if (menuButton(Sections[i].entry).loadPosPx != entryPosPx(static_cast<int>(i)))
+            return false;
+    return true;
+}
+static_assert(entriesInOrder(), "each section's entry sits at its own place on the menu");
 
 // The number on a section's entry, which is also the key that opens it.
 constexpr int entryNumber(Section s)

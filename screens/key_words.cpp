@@ -1,42 +1,62 @@
 #include "screens/key_words.h"
 
+#include "formkit/control_array.h"
+#include "formkit/picture_text.h"
 #include "formkit/presentation.h"
 
 namespace quilox {
 
-KeyListWords keyListWords()
+KeyListWords KeyWords::list()
 {
-    return {QStringLiteral("キー一覧"), QStringLiteral("キー"), QStringLiteral("はたらき")};
+    return {tr("キー一覧"), tr("キー"), tr("はたらき")};
 }
 
-QString sharedKeyMeaning(const KeyBinding &row)
+QString KeyWords::meaning(const KeyBinding &row, const ControlArray *buttons)
+{
+    switch (row.does) {
+    case KeyDoes::Press:
+        if (!buttons || row.button < 0 || row.button >= buttons->count())
+            return {};
+        return pictureText((*buttons)[row.button].definition().picture).trimmed();
+    case KeyDoes::Act:
+        return tr(row.words);
+    case KeyDoes::PressFocused:
+    case KeyDoes::FocusNext:
+    case KeyDoes::FocusPrevious:
+    case KeyDoes::View:
+        break;
+    }
+    return shared(row);
+}
+
+QString KeyWords::shared(const KeyBinding &row)
 {
     switch (row.does) {
     case KeyDoes::PressFocused:
-        return QStringLiteral("選んだボタンを押す");
+        return tr("選んだボタンを押す");
     case KeyDoes::FocusNext:
-        return QStringLiteral("次のボタンを選ぶ");
+        return tr("次のボタンを選ぶ");
     case KeyDoes::FocusPrevious:
-        return QStringLiteral("前のボタンを選ぶ");
+        return tr("前のボタンを選ぶ");
     case KeyDoes::Press:
     case KeyDoes::Act:
         return {};
     case KeyDoes::View:
         break;
     }
-    switch (static_cast<ViewAction>(row.index)) {
+    switch (row.view) {
     case ViewAction::ToggleFullScreen:
-        return QStringLiteral("全画面表示にする／戻す");
+        return tr("全画面表示にする／戻す");
     case ViewAction::LeaveFullScreen:
-        return QStringLiteral("全画面表示から戻す");
+        return tr("全画面表示から戻す");
     case ViewAction::ZoomIn:
-        return QStringLiteral("拡大する");
+        return tr("拡大する");
     case ViewAction::ZoomOut:
-        return QStringLiteral("縮小する");
+        return tr("縮小する");
     case ViewAction::ZoomReset:
-        return QStringLiteral("元の大きさに戻す");
+        return tr("元の大きさに戻す");
     case ViewAction::ShowKeys:
-        return QStringLiteral("キー一覧を表示する");
+        return tr("キー一覧を表示する");
     }
     return {};
 }

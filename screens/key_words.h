@@ -1,19 +1,31 @@
 #pragma once
 
-// The words of the key list (F1): its title and headings, and what the keys
-// that every screen shares do there.
+// The words of the key list (F1), translation context "KeyWords": its title
+// and headings, what the keys that every screen shares do there, and the
+// words a screen's own key rows carry for their actions.
 
 #include "formkit/key_binding.h"
 #include "formkit/key_list_window.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace quilox {
 
-KeyListWords keyListWords();
+class ControlArray;
 
-// What a row of the view's or the common table does; empty for the rows
-// that name a screen's own button or action.
-QString sharedKeyMeaning(const KeyBinding &row);
+class KeyWords {
+    Q_DECLARE_TR_FUNCTIONS(KeyWords)
+
+public:
+    static KeyListWords list();
+    // What a row does: a button's lettering for a row that presses one of
+    // buttons, the row's own words for an action, and the shared words for
+    // the view's and the common rows.
+    static QString meaning(const KeyBinding &row, const ControlArray *buttons);
+
+private:
+    static QString shared(const KeyBinding &row);
+};
 
 } // namespace quilox

@@ -46,7 +46,7 @@ namespace {
 // Each entry's key is the number the artwork shows on it; the arrows go round
 // the entries.
 constexpr std::array CommonMenuKeys{
-    KeyBinding{Qt::Key_Escape, KeyDoes::Press, defs::index(MenuButton::Quit)},
+    KeyBinding::pressing(Qt::Key_Escape, defs::index(MenuButton::Quit)),
     KeyBinding{Qt::Key_Space, KeyDoes::PressFocused},
     KeyBinding{Qt::Key_Right, KeyDoes::FocusNext},
     KeyBinding{Qt::Key_Down, KeyDoes::FocusNext},
@@ -58,8 +58,8 @@ constexpr auto MenuKeys = [] {
     std::array<KeyBinding, defs::Sections.size() + CommonMenuKeys.size()> keys{};
     auto key = keys.begin();
     for (const defs::SectionDef &section : defs::Sections)
-        *key++ = {Qt::Key_0 + defs::entryNumber(section.section), KeyDoes::Press,
-                  defs::index(section.entry)};
+        *key++ = KeyBinding::pressing(Qt::Key_0 + defs::entryNumber(section.section),
+                                      defs::index(section.entry));
     for (const KeyBinding &common : CommonMenuKeys)
         *key++ = common;
     return keys;

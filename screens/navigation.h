@@ -20,6 +20,24 @@ constexpr NextScreenCode opening(const defs::SectionDef &section)
     return static_cast<NextScreenCode>(section.nextScreen);
 }
 
+// A section's code is its own: none of the codes above, whose meaning would
+// win in the hand-over, and no other section's.
+constexpr bool sectionCodesAreTheirOwn()
+{
+    for (std::size_t i = 0; i < defs::Sections.size(); ++i) {
+        const NextScreenCode code = opening(defs::Sections[i]);
+        if (code == NextScreenCode::Menu || code == NextScreenCode::EndProgram ||
+            code == NextScreenCode::AskToQuit)
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (opening(defs::Sections[j]) == code)
+                return false;
+    }
+    return true;
+}
+static_assert(sectionCodesAreTheirOwn(),
+              "each section's hand-over code differs from 1, 4, 99 and the other sections'");
+
 // The hand-over protocol between the screens. Screens write NextScreen and
 // unload themselves; their Form_Unload hands the decision to these rules.
 class Navigation {

@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::int16_t Buffer = 0;
 
-// What a screen reader calls a page: the section as its menu entry reads, an
-// ideographic space, then which page of how many (キャラクター紹介　1／4ページ).
-QString pageName(const QString &section, int page, int pages)
-{
-    return QStringLiteral("%1\u3000%2／%3ページ").arg(section).arg(page).arg(pages);
-}
-
 } // namespace
 
 PageViewer::PageViewer(Runtime &runtime, Navigation &navigation, defs::Section section)
@@ -52,8 +45,10 @@ void PageViewer::Form_Unload(std::int16_t &Cancel)
     navigation_.viewerUnloading(Cancel);
 }
 
-// The page is read after the first yield: a click dispatched there may have
-// moved CurrentPage on, and the buffer must hold the page that will show.
+// The page is read after the first yield, through the reference: a click
+// dispatched there may have moved CurrentPage on, and the buffer must hold the
+// page that will show. Taking it by value would leave a fast double click on
+// the page between (test_screens' fastDoubleClickOnNext fails then).
 bool PageViewer::LoadPage(const std::int16_t &page)
 {
     if (!DoEvents())
@@ -141,11 +136,13 @@ void PageViewer::dropPagesBut(std::int16_t page)
             other.dropPixels();
 }
 
+// What a screen reader calls a page: the section as its menu entry reads, an
+// ideographic space, then which page of how many (キャラクター紹介　1／4ページ).
 void PageViewer::describePage()
 {
     const defs::SectionDef &section = defs::sectionDef(section_);
-    setPictureText(pageName(pictureText(defs::menuButton(section.entry).picture).trimmed(),
-                            CurrentPage, LastPage),
+    const QString sectionName = pictureText(defs::menuButton(section.entry).picture).trimmed();
+    setPictureText(tr("%1\u3000%2／%3ページ").arg(sectionName).arg(CurrentPage).arg(LastPage),
                    pictureText(section.pages[CurrentPage - 1]));
 }
 
@@ -186,57 +183,33 @@ void PageViewer::Form_MouseMove(std::int16_t, std::int16_t, float, float)
 
 namespace {
 
-enum class ViewerAction : std::int16_t { FirstPage, LastPage };
-
 constexpr KeyBinding pressing(int key, ViewerButton button)
 {
-    return {key, KeyDoes::Press, defs::index(button)};
+    return KeyBinding::pressing(key, defs::index(button));
 }
-
-// Space presses the button the focus ring shows on; without a ring it is Next.
-constexpr std::array ViewerKeys{
-    pressing(Qt::Key_Right, ViewerButton::Next),
-    pressing(Qt::Key_Down, ViewerButton::Next),
-    pressing(Qt::Key_PageDown, ViewerButton::Next),
-    KeyBinding{Qt::Key_Space, KeyDoes::PressFocused},
-    pressing(Qt::Key_Space, ViewerButton::Next),
-    pressing(Qt::Key_Left, ViewerButton::Back),
-    pressing(Qt::Key_Up, ViewerButton::Back),
-    pressing(Qt::Key_PageUp, ViewerButton::Back),
-    pressing(Qt::Key_Backspace, ViewerButton::Back),
-    pressing(Qt::Key_Escape, ViewerButton::Menu),
-    KeyBinding{Qt::Key_Home, KeyDoes::Act, std::int16_t(ViewerAction::FirstPage)},
-    KeyBinding{Qt::Key_End, KeyDoes::Act, std::int16_t(ViewerAction::LastPage)},
-};
 
 } // namespace
 
+// Space presses the button the focus ring shows on; without a ring it is Next.
 std::span<const KeyBinding> PageViewer::keyBindings() const
 {
+    static const std::array ViewerKeys{
+        pressing(Qt::Key_Right, ViewerButton::Next),
+        pressing(Qt::Key_Down, ViewerButton::Next),
+        pressing(Qt::Key_PageDown, ViewerButton::Next),
+        KeyBinding{Qt::Key_Space, KeyDoes::PressFocused},
+        pressing(Qt::Key_Space, ViewerButton::Next),
+        pressing(Qt::Key_Left, ViewerButton::Back),
+        pressing(Qt::Key_Up, ViewerButton::Back),
+        pressing(Qt::Key_PageUp, ViewerButton::Back),
+        pressing(Qt::Key_Backspace, ViewerButton::Back),
+        pressing(Qt::Key_Escape, ViewerButton::Menu),
+        KeyBinding::acting(Qt::Key_Home, &PageViewer::firstPage,
+                           QT_TRANSLATE_NOOP("KeyWords", "最初のページ")),
+        KeyBinding::acting(Qt::Key_End, &PageViewer::lastPage,
+                           QT_TRANSLATE_NOOP("KeyWords", "最後のページ")),
+    };
     return ViewerKeys;
-}
-
-void PageViewer::keyAction(std::int16_t action)
-{
-    switch (static_cast<ViewerAction>(action)) {
-    case ViewerAction::FirstPage:
-        turnTo(FirstPage);
-        break;
-    case ViewerAction::LastPage:
-        turnTo(LastPage);
-        break;
-    }
-}
-
-QString PageViewer::keyActionWords(std::int16_t action) const
-{
-    switch (static_cast<ViewerAction>(action)) {
-    case ViewerAction::FirstPage:
-        return QStringLiteral("最初のページ");
-    case ViewerAction::LastPage:
-        return QStringLiteral("最後のページ");
-    }
-    return {};
 }
 
 void PageViewer::turnTo(std::int16_t page)

@@ -5,6 +5,8 @@
 #include "formkit/form.h"
 #include "screens/navigation.h"
 
+#include <QCoreApplication>
+
 #include <cstdint>
 
 namespace quilox {
@@ -12,6 +14,8 @@ namespace quilox {
 // Form2 and Form3, one for each section: its four pages with Menu, Back, Next
 // and Quit.
 class PageViewer final : public PictureButtonScreen {
+    Q_DECLARE_TR_FUNCTIONS(PageViewer)
+
 public:
     enum class Effect : std::int16_t { RevealWhole = 0, RevealFromLeft = 1, RevealFromRight = 2 };
 
@@ -43,19 +47,21 @@ protected:
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     ControlArray &buttonArray() override { return Picture2; }
     void click(std::int16_t Index) override;
-    void keyAction(std::int16_t action) override;
-    QString keyActionWords(std::int16_t action) const override;
     std::optional<ButtonRef> wheelButton(bool down) override;
     void redrawSurface(SurfaceChange change) override;
 
 private:
     // Each returns false when the viewer went away during one of its yields;
-    // the caller then stops at once.
+    // the caller then stops at once. LoadPage takes the page by reference on
+    // purpose: see its definition.
     bool LoadPage(const std::int16_t &page);
     bool TurnPage(Effect effect);
     void ResetButtons();
     // Straight to a page, with the wipe of Back or Next.
     void turnTo(std::int16_t page);
+    // The key actions (Home, End).
+    void firstPage() { turnTo(FirstPage); }
+    void lastPage() { turnTo(LastPage); }
     void ShowTurnButtons();
     void describePage();
     void keepPageAhead();

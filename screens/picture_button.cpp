@@ -1,8 +1,5 @@
 #include "screens/picture_button.h"
 
-#include "formkit/picture_text.h"
-#include "screens/key_words.h"
-
 namespace quilox::PictureButton {
 
 void MouseDown(PictureControl &button)
@@ -52,29 +49,6 @@ void PictureButtonScreen::controlMouseUp(ControlArray &array, std::int16_t Index
 {
     if (&array == &buttonArray() && PictureButton::MouseUp(array[Index], *this))
         click(Index);
-}
-
-} // namespace quilox
-
-namespace quilox {
-
-KeyListWords PictureButtonScreen::keyListWords() const
-{
-    return quilox::keyListWords();
-}
-
-QString PictureButtonScreen::keyMeaning(const KeyBinding &row)
-{
-    switch (row.does) {
-    case KeyDoes::Press:
-        if (row.index < 0 || row.index >= buttonArray().count())
-            return {};
-        return pictureText(buttonArray()[row.index].definition().picture).trimmed();
-    case KeyDoes::Act:
-        return keyActionWords(row.index);
-    default:
-        return sharedKeyMeaning(row);
-    }
 }
 
 } // namespace quilox

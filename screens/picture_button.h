@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formkit/form.h"
+#include "screens/screen_form.h"
 
 #include <cstdint>
 
@@ -22,24 +22,15 @@ bool MouseUp(PictureControl &button, Form &form);
 // A screen whose buttons are one array of picture buttons: their mouse
 // events (and the keys that stand for them) go to PictureButton, and a click
 // runs the screen's action for the button's index.
-class PictureButtonScreen : public Form {
+class PictureButtonScreen : public ScreenForm {
 public:
-    using Form::Form;
+    using ScreenForm::ScreenForm;
 
 protected:
     virtual ControlArray &buttonArray() = 0;
     virtual void click(std::int16_t Index) = 0;
 
     ControlArray *keyButtonArray() final { return &buttonArray(); }
-    KeyListWords keyListWords() const final;
-    // A button's key does what its lettering says; the screen's key actions
-    // say what they do in keyActionWords.
-    QString keyMeaning(const KeyBinding &row) final;
-    virtual QString keyActionWords(std::int16_t action) const
-    {
-        (void)action;
-        return {};
-    }
 
     void controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t Button,
                           std::int16_t Shift, float X, float Y) final;

@@ -6,9 +6,8 @@ namespace quilox {
 
 std::int16_t askToQuit(Form &owner)
 {
-    return owner.runtime().msgBox(owner, QString::fromUtf16(QuitPrompt), QuitQuestionStyle,
-                                  owner.caption(),
-                                  {QString::fromUtf16(QuitYes), QString::fromUtf16(QuitNo)});
+    return owner.runtime().msgBox(owner, QuitQuestion::prompt(), QuitQuestionStyle, owner.caption(),
+                                  {QuitQuestion::yes(), QuitQuestion::no()});
 }
 
 } // namespace quilox

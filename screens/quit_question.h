@@ -6,15 +6,25 @@
 
 #include "formkit/question_box.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cstdint>
 
 namespace quilox {
 
 class Form;
 
-inline constexpr const char16_t *QuitPrompt = u"終了しますか？";
-inline constexpr const char16_t *QuitYes = u"はい";
-inline constexpr const char16_t *QuitNo = u"いいえ";
+// The question's words, translation context "QuitQuestion".
+class QuitQuestion {
+    Q_DECLARE_TR_FUNCTIONS(QuitQuestion)
+
+public:
+    static QString prompt() { return tr("終了しますか？"); }
+    static QString yes() { return tr("はい"); }
+    static QString no() { return tr("いいえ"); }
+};
+
 inline constexpr std::int16_t QuitQuestionStyle =
     msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2;
 

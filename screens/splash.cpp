@@ -1,7 +1,6 @@
 #include "screens/splash.h"
 
 #include "formkit/picture_text.h"
-#include "screens/key_words.h"
 
 #include <array>
 
@@ -11,19 +10,9 @@ namespace {
 
 constexpr std::int16_t Skip = 99;
 
-enum class SplashAction : std::int16_t { Skip };
-
-// Beyond the mouse: these keys skip the splash as a click does.
-constexpr std::array SplashKeys{
-    KeyBinding{Qt::Key_Return, KeyDoes::Act, std::int16_t(SplashAction::Skip)},
-    KeyBinding{Qt::Key_Enter, KeyDoes::Act, std::int16_t(SplashAction::Skip)},
-    KeyBinding{Qt::Key_Space, KeyDoes::Act, std::int16_t(SplashAction::Skip)},
-    KeyBinding{Qt::Key_Escape, KeyDoes::Act, std::int16_t(SplashAction::Skip)},
-};
-
 } // namespace
 
-Splash::Splash(Runtime &runtime) : Form(runtime, defs::SplashScreen), Timer1(*this)
+Splash::Splash(Runtime &runtime) : ScreenForm(runtime, defs::SplashScreen), Timer1(*this)
 {
     Timer1.setHandler([this] { Timer1_Timer(); });
 }
@@ -55,31 +44,17 @@ void Splash::Form_Click()
     SkipFlag = Skip;
 }
 
+// Beyond the mouse: these keys skip the splash as a click does.
 std::span<const KeyBinding> Splash::keyBindings() const
 {
+    static constexpr const char *Close = QT_TRANSLATE_NOOP("KeyWords", "タイトルを閉じる");
+    static const std::array SplashKeys{
+        KeyBinding::acting(Qt::Key_Return, &Splash::Form_Click, Close),
+        KeyBinding::acting(Qt::Key_Enter, &Splash::Form_Click, Close),
+        KeyBinding::acting(Qt::Key_Space, &Splash::Form_Click, Close),
+        KeyBinding::acting(Qt::Key_Escape, &Splash::Form_Click, Close),
+    };
     return SplashKeys;
-}
-
-void Splash::keyAction(std::int16_t action)
-{
-    if (static_cast<SplashAction>(action) == SplashAction::Skip)
-        Form_Click();
-}
-
-} // namespace quilox
-
-namespace quilox {
-
-KeyListWords Splash::keyListWords() const
-{
-    return quilox::keyListWords();
-}
-
-QString Splash::keyMeaning(const KeyBinding &row)
-{
-    if (row.does == KeyDoes::Act)
-        return QStringLiteral("タイトルを閉じる");
-    return sharedKeyMeaning(row);
 }
 
 } // namespace quilox

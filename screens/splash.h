@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formkit/form.h"
+#include "screens/screen_form.h"
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@ namespace quilox {
 
 // Form0: the title splash, closing itself after about five seconds or on the
 // tick after a click.
-class Splash final : public Form {
+class Splash final : public ScreenForm {
 public:
     static constexpr int TickIntervalMs = 100;
     static constexpr std::int16_t TicksBeforeClose = 50;
@@ -26,9 +26,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_Click() override;
-    void keyAction(std::int16_t action) override;
-    KeyListWords keyListWords() const override;
-    QString keyMeaning(const KeyBinding &row) override;
 
 private:
     void Timer1_Timer();

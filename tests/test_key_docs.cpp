@@ -194,7 +194,7 @@ void TestKeyDocs::tableAgreesWithTheScreens()
             switch (binding.does) {
             case KeyDoes::Press: {
                 const QString lettering =
-                    pictureText(buttons[std::size_t(binding.index)].picture).trimmed();
+                    pictureText(buttons[std::size_t(binding.button)].picture).trimmed();
                 QVERIFY2(says.contains(lettering), qPrintable(key + QStringLiteral(": ") + says +
                                                               QStringLiteral(" ≠ ") + lettering));
                 break;

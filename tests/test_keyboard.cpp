@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
@@ -265,6 +266,8 @@ private slots:
     void wheelNotches_data();
     void wheelNotches();
     void wheelDuringAWipeIsDropped();
+    void inputThatIsNoKeyPassesTheGate_data();
+    void inputThatIsNoKeyPassesTheGate();
     void focusOrder_data();
     void focusOrder();
     void focusAfterAPageTurn_data();
@@ -806,7 +809,7 @@ void TestKeyboard::questionHasTheKeyboard()
         });
     type(p.Form1, Qt::Key_Escape);
     QVERIFY(answered);
-    QCOMPARE(question, QString::fromUtf16(QuitPrompt));
+    QCOMPARE(question, QStringLiteral("終了しますか？"));
     QCOMPARE(where(p), "ended");
     QCOMPARE(p.runtime.exitStatus(), 0);
     QVERIFY(!p.Form2.isLoaded() && !p.Form3.isLoaded());
@@ -864,6 +867,92 @@ void TestKeyboard::wheelDuringAWipeIsDropped()
     QVERIFY(viewer.hDC().image() == page(defs::Section::Character, 2));
     wheel(viewer, -WheelNotch);
     QCOMPARE(viewer.currentPage(), 3);
+}
+
+void TestKeyboard::inputThatIsNoKeyPassesTheGate_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("moment");
+    for (const char *input : {"End's action", "Page Down's button", "Next", "screen reader"})
+        for (const char *moment : {"wipe", "question"})
+            QTest::addRow("%s during the %s", input, moment) << input << moment;
+}
+
+// What a timer, a gesture or a screen reader does goes through Form::act, the
+// gate of the keys: refused inside a wipe (of Back, from page 2) and under the
+// question (from Quit, answered No), let through afterwards.
+void TestKeyboard::inputThatIsNoKeyPassesTheGate()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, moment);
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goToPage(viewer, 2);
+    const auto row = [&](int key) {
+        for (const KeyBinding &binding : viewer.keyBindings())
+            if (binding.key == key)
+                return binding;
+        return KeyBinding{};
+    };
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&viewer.window());
+    QAccessibleInterface *next = nullptr;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (window->child(i)->text(QAccessible::Name) == QStringLiteral("次へ"))
+            next = window->child(i);
+    QVERIFY(next);
+    // Whether it acted at once; the screen reader's press runs from the
+    // event loop and tells nothing.
+    const auto act = [&] {
+        if (input == "End's action")
+            return viewer.act(row(Qt::Key_End));
+        if (input == "Page Down's button")
+            return viewer.act(row(Qt::Key_PageDown));
+        if (input == "Next")
+            return viewer.act(ButtonRef{&viewer.Picture2, defs::index(ViewerButton::Next)});
+        next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return false;
+    };
+    bool tried = false;
+    bool acted = false;
+    if (moment == "wipe") {
+        int yields = 0;
+        p.runtime.setYieldObserver([&] {
+            if (!tried && ++yields == 20) {
+                tried = true;
+                acted = act();
+            }
+        });
+        click(viewer, on(ViewerButton::Back));
+        p.runtime.setYieldObserver({});
+        QCOMPARE(where(p), "character page 1");
+    } else {
+        whenTrue(
+            &viewer.window(),
+            [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+            [&] {
+                tried = true;
+                acted = act();
+                // After the screen reader's press, which runs from the event
+                // loop under the question, the question is answered.
+                QTimer::singleShot(0, [] {
+                    qobject_cast<QMessageBox *>(QApplication::activeModalWidget())
+                        ->button(QMessageBox::No)
+                        ->click();
+                });
+            });
+        click(viewer, on(ViewerButton::Quit));
+        QCOMPARE(where(p), "character page 2");
+    }
+    QVERIFY(tried);
+    QVERIFY(!acted);
+    const int shown = viewer.currentPage();
+    QVERIFY(viewer.hDC().image() == page(defs::Section::Character, shown));
+    // Afterwards it acts.
+    const bool screenReader = input == "screen reader";
+    QCOMPARE(act(), !screenReader);
+    const int expected = input == "End's action" ? PageViewer::LastPage : shown + 1;
+    QTRY_COMPARE(viewer.currentPage(), expected);
+    QTRY_VERIFY(viewer.hDC().image() == page(defs::Section::Character, expected));
 }
 
 void TestKeyboard::focusOrder_data()

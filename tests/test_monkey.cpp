@@ -23,7 +23,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <cstdint>
 #include <cstdlib>
@@ -41,8 +44,8 @@ namespace {
 constexpr const char *DefaultSizes = "max_success=200 max_size=800";
 constexpr long MinimumEvents = 40'000;
 
-constexpr int ButtonCount = defs::MenuButtonCount;
-static_assert(defs::ViewerButtonCount == ButtonCount, "the model gives every screen four buttons");
+// Room for the buttons of the screen that has the most.
+constexpr int ButtonCount = std::max(defs::MenuButtonCount, defs::ViewerButtonCount);
 constexpr int MenuQuit = static_cast<int>(defs::MenuButton::Quit);
 constexpr int MenuHidden = static_cast<int>(defs::MenuButton::Hidden);
 constexpr int ViewerMenu = static_cast<int>(defs::ViewerButton::Menu);
@@ -50,7 +53,30 @@ constexpr int ViewerBack = static_cast<int>(defs::ViewerButton::Back);
 constexpr int ViewerNext = static_cast<int>(defs::ViewerButton::Next);
 constexpr int ViewerQuit = static_cast<int>(defs::ViewerButton::Quit);
 
-enum class Screen { Menu, Character, System, Ended };
+// The menu, the viewer of each row of the sections' table (the first row's
+// at 1), or the end of the program.
+enum class Screen : int { Menu = 0, Ended = defs::SectionCount + 1 };
+constexpr int ScreenCount = defs::SectionCount + 2;
+
+constexpr Screen viewerOf(defs::Section section)
+{
+    return static_cast<Screen>(static_cast<int>(section) + 1);
+}
+constexpr defs::Section sectionOf(Screen s)
+{
+    return static_cast<defs::Section>(static_cast<int>(s) - 1);
+}
+// Every viewer has the same buttons.
+constexpr Screen AnyViewer = viewerOf(defs::Sections.front().section);
+
+// The section whose menu entry is button i, if any.
+std::optional<defs::Section> entrySection(int i)
+{
+    for (const defs::SectionDef &section : defs::Sections)
+        if (defs::index(section.entry) == i)
+            return section.section;
+    return std::nullopt;
+}
 enum class Hold { None, Window, Button };
 
 // The kinds of input that every run must hold enough of. A page turn "at a
@@ -95,15 +121,22 @@ constexpr std::array<KindInfo, KindCount> Kinds{{
     {"key repeats sent into a wipe", 400},
 }};
 
-std::ostream &operator<<(std::ostream &os, Screen s)
-{
-    constexpr std::array names{"menu", "Form2", "Form3", "ended"};
-    return os << names[static_cast<int>(s)];
-}
-
 bool isViewer(Screen s)
 {
-    return s == Screen::Character || s == Screen::System;
+    return s != Screen::Menu && s != Screen::Ended;
+}
+
+// The program's names: the viewers are Form2 on.
+std::string screenName(Screen s)
+{
+    if (isViewer(s))
+        return "Form" + std::to_string(static_cast<int>(s) + 1);
+    return s == Screen::Menu ? "menu" : "ended";
+}
+
+std::ostream &operator<<(std::ostream &os, Screen s)
+{
+    return os << screenName(s);
 }
 
 const char *mouseName(Qt::MouseButton b)
@@ -116,11 +149,20 @@ const char *answerName(bool yes)
     return yes ? "Yes" : "No";
 }
 
+// The menu's buttons that show at load: the entries and Quit.
+std::array<bool, ButtonCount> menuAtRest()
+{
+    std::array<bool, ButtonCount> raised{};
+    for (const defs::ControlDef &button : defs::MenuButtons)
+        raised[static_cast<std::size_t>(button.index)] = button.visibleAtLoad;
+    return raised;
+}
+
 // What the program should look like between two steps.
 struct Model {
     Screen screen = Screen::Menu;
     std::int16_t page = PageViewer::FirstPage;
-    std::array<bool, ButtonCount> raised{true, true, false, true};
+    std::array<bool, ButtonCount> raised = menuAtRest();
     Qt::MouseButtons held;
     Hold hold = Hold::None;
     int captured = -1;
@@ -135,6 +177,11 @@ const defs::ControlDef &buttonDef(Screen s, int i)
     return s == Screen::Menu ? defs::MenuButtons[i] : defs::ViewerButtons[i];
 }
 
+int buttonCount(Screen s)
+{
+    return s == Screen::Menu ? defs::MenuButtonCount : defs::ViewerButtonCount;
+}
+
 // Once a button is pressed, both far edges count as inside it; a press must
 // land on its pixels (QRect::contains) to reach it.
 bool inside(const QRect &r, QPoint p)
@@ -146,7 +193,7 @@ bool inside(const QRect &r, QPoint p)
 std::array<bool, ButtonCount> restingButtons(Screen s, std::int16_t page)
 {
     if (s == Screen::Menu)
-        return {true, true, false, true};
+        return menuAtRest();
     return {true, page != PageViewer::FirstPage, page != PageViewer::LastPage, true};
 }
 
@@ -163,8 +210,9 @@ void enter(Model &m, Screen s)
 void windowMove(Model &m)
 {
     if (m.screen == Screen::Menu) {
-        for (int i : {0, 1, MenuQuit})
-            m.raised[i] = true;
+        const std::array<bool, ButtonCount> atRest = menuAtRest();
+        for (std::size_t i = 0; i < atRest.size(); ++i)
+            m.raised[i] = m.raised[i] || atRest[i];
     } else {
         m.raised = restingButtons(m.screen, m.page);
     }
@@ -172,7 +220,7 @@ void windowMove(Model &m)
 
 int buttonAt(const Model &m, QPoint p)
 {
-    for (int i = ButtonCount; i-- > 0;)
+    for (int i = buttonCount(m.screen); i-- > 0;)
         if (m.raised[i] && buttonDef(m.screen, i).rect().contains(p))
             return i;
     return -1;
@@ -210,8 +258,8 @@ void countTurn(Model &m, int button)
 void modelClick(Model &m, int i, bool yes)
 {
     if (m.screen == Screen::Menu) {
-        if (i == 0 || i == 1) {
-            enter(m, i == 0 ? Screen::Character : Screen::System);
+        if (const std::optional<defs::Section> section = entrySection(i)) {
+            enter(m, viewerOf(*section));
             return;
         }
         m.hold = Hold::None; // the unload attempt drops the capture
@@ -403,7 +451,7 @@ struct Pages {
     }
     const QImage &of(Screen s, int page) const
     {
-        return images[s == Screen::Character ? 0 : 1][page - 1];
+        return images[static_cast<std::size_t>(sectionOf(s))][page - 1];
     }
 };
 
@@ -412,7 +460,7 @@ struct Tally {
     long runs = 0;
     long turns = 0;
     long questions = 0;
-    std::array<long, 4> visits{}; // by Screen
+    std::array<long, ScreenCount> visits{}; // by Screen
     std::array<long, KindCount> kinds{};
 };
 
@@ -455,24 +503,14 @@ struct Sut {
         answered = answerer.answered();
     }
 
-    Form &form(Screen s)
-    {
-        switch (s) {
-        case Screen::Character:
-            return program->Form2;
-        case Screen::System:
-            return program->Form3;
-        default:
-            return program->Form1;
-        }
-    }
-    PageViewer &viewer(Screen s) { return s == Screen::System ? program->Form3 : program->Form2; }
+    Form &form(Screen s) { return isViewer(s) ? static_cast<Form &>(viewer(s)) : program->Form1; }
+    PageViewer &viewer(Screen s) { return program->viewer(sectionOf(s)); }
     // The screen in front, which has the keyboard.
     QWidget &keyboardWindow()
     {
-        for (Form *f : std::initializer_list<Form *>{&program->Form2, &program->Form3})
-            if (f->isLoaded() && !f->isUnloading())
-                return f->window();
+        for (PageViewer &v : program->viewers)
+            if (v.isLoaded() && !v.isUnloading())
+                return v.window();
         return program->Form1.window();
     }
 
@@ -512,19 +550,19 @@ std::string differences(const Model &m, Sut &sut)
             out << what << "; ";
     };
     Program &p = *sut.program;
-    const std::array<Form *, 3> shown{&p.Form1, &p.Form2, &p.Form3};
     expect(!p.Form0.isLoaded() && !p.Form0.isVisible(), "the splash is still there");
-    for (int i = 0; i < 3; ++i) {
-        const bool open = m.screen != Screen::Ended && static_cast<int>(m.screen) == i;
-        expect(shown[i]->isLoaded() == open && shown[i]->isVisible() == open,
+    for (int i = 0; i < ScreenCount - 1; ++i) {
+        const Screen screen = static_cast<Screen>(i);
+        Form &shown = sut.form(screen);
+        const bool open = m.screen == screen;
+        expect(shown.isLoaded() == open && shown.isVisible() == open,
                "loaded or visible forms differ from the model");
     }
     const auto code = static_cast<int>(p.NextScreen);
     expect(code == 1 || code == 2 || code == 3 || code == 4 || code == 99,
            "NextScreen outside {1, 2, 3, 4, 99}");
-    for (const PageViewer *v : {&p.Form2, &p.Form3})
-        expect(v->currentPage() >= PageViewer::FirstPage &&
-                   v->currentPage() <= PageViewer::LastPage,
+    for (const PageViewer &v : p.viewers)
+        expect(v.currentPage() >= PageViewer::FirstPage && v.currentPage() <= PageViewer::LastPage,
                "CurrentPage outside 1..4");
     expect(sut.answerer.answered() - sut.answered == m.questions,
            "quit questions asked differ from the model");
@@ -538,7 +576,7 @@ std::string differences(const Model &m, Sut &sut)
     const PictureControl *holder = form.captureHolder();
     if (m.screen == Screen::Menu) {
         expect(p.NextScreen == NextScreenCode::AskToQuit, "the menu's NextScreen is not 99");
-        for (int i = 0; i < ButtonCount; ++i)
+        for (int i = 0; i < defs::MenuButtonCount; ++i)
             expect(p.Form1.Picture1[std::int16_t(i)].visible() == m.raised[i],
                    "a menu button's raised state differs from the model");
         expect(!p.Form1.Picture1[MenuHidden].visible(), "the hidden menu button shows");
@@ -550,7 +588,7 @@ std::string differences(const Model &m, Sut &sut)
     PageViewer &v = sut.viewer(m.screen);
     expect(p.NextScreen == NextScreenCode::Menu, "the viewer's NextScreen is not 1");
     expect(v.currentPage() == m.page, "CurrentPage differs from the model");
-    for (int i = 0; i < ButtonCount; ++i) {
+    for (int i = 0; i < defs::ViewerButtonCount; ++i) {
         expect(v.Picture2[std::int16_t(i)].visible() == m.raised[i],
                "a viewer button's raised state differs from the model");
         expect(v.Picture2[std::int16_t(i)].enabled(), "a viewer button stayed disabled");
@@ -592,8 +630,8 @@ using Command = rc::state::Command<Model, Sut>;
 rc::Gen<QPoint> genPoint(Screen s, bool inWindow)
 {
     std::vector<QPoint> points{{300, 200}, {5, 5}, {599, 419}, {150, 300}};
-    for (int i = 0; i < ButtonCount; ++i) {
-        const QRect r = buttonDef(s == Screen::Menu ? Screen::Menu : Screen::Character, i).rect();
+    for (int i = 0; i < buttonCount(s == Screen::Menu ? Screen::Menu : AnyViewer); ++i) {
+        const QRect r = buttonDef(s == Screen::Menu ? Screen::Menu : AnyViewer, i).rect();
         const QPoint far = r.topLeft() + QPoint(r.width(), r.height());
         points.insert(points.end(), {r.center(), r.topLeft(), far, far + QPoint(1, 0),
                                      far + QPoint(0, 1), r.topLeft() - QPoint(1, 0)});
@@ -739,10 +777,10 @@ struct TurnWithInput : Command {
         {{1, Nested::CloseBox}, {4, Nested::ClickButton}, {1, Nested::Scribble}});
     // The nested click mostly goes to the same button again.
     int target = *rc::gen::weightedOneOf<int>(
-        {{3, rc::gen::just(button)}, {2, rc::gen::inRange(0, ButtonCount)}});
+        {{3, rc::gen::just(button)}, {2, rc::gen::inRange(0, defs::ViewerButtonCount)}});
     bool yes = *genAnswer();
-    QPoint scribbleFrom = *genPoint(Screen::Character, true);
-    QPoint scribbleTo = *genPoint(Screen::Character, false);
+    QPoint scribbleFrom = *genPoint(AnyViewer, true);
+    QPoint scribbleTo = *genPoint(AnyViewer, false);
     Qt::MouseButton scribbleButton = *genMouseButton();
 
     void checkPreconditions(const Model &m) const override
@@ -852,11 +890,12 @@ struct BoundTurn : TurnWithInput {
 // A click on a contents entry, with input to both windows from inside a
 // yield of the hand-over, where neither takes any.
 struct HandOverWithInput : Command {
-    int entry = *rc::gen::inRange(0, 2);
+    int entry = defs::index(
+        defs::Sections[static_cast<std::size_t>(*rc::gen::inRange(0, defs::SectionCount))].entry);
     int atYield = *rc::gen::inRange(1, LoadYields + 1);
     bool toMenu = *rc::gen::arbitrary<bool>();
     Nested nested = *rc::gen::element(Nested::CloseBox, Nested::ClickButton);
-    int target = *rc::gen::inRange(0, ButtonCount);
+    int target = *rc::gen::inRange(0, buttonCount(toMenu ? Screen::Menu : AnyViewer));
 
     void checkPreconditions(const Model &m) const override
     {
@@ -867,7 +906,7 @@ struct HandOverWithInput : Command {
     void run(const Model &m, Sut &sut) const override
     {
         Program &p = *sut.program;
-        Form &viewer = entry == 0 ? static_cast<Form &>(p.Form2) : p.Form3;
+        Form &viewer = p.viewer(*entrySection(entry));
         Form &to = toMenu ? static_cast<Form &>(p.Form1) : viewer;
         sut.answerer.setAnswer(QMessageBox::Yes);
         int yields = 0;
@@ -879,9 +918,7 @@ struct HandOverWithInput : Command {
             if (nested == Nested::CloseBox)
                 sut.closeBox(to);
             else
-                sut.click(
-                    to,
-                    buttonDef(toMenu ? Screen::Menu : Screen::Character, target).rect().center());
+                sut.click(to, buttonDef(toMenu ? Screen::Menu : AnyViewer, target).rect().center());
         });
         sut.click(p.Form1, defs::MenuButtons[entry].rect().center());
         p.runtime.setYieldObserver({});
@@ -936,8 +973,10 @@ struct HoldKey : Command {
         };
         int intoThisWipe = 0;
         p.runtime.setYieldObserver([&] {
-            const bool wiping = (p.Form2.isLoaded() && !p.Form2.Picture2[0].enabled()) ||
-                                (p.Form3.isLoaded() && !p.Form3.Picture2[0].enabled());
+            const bool wiping =
+                std::any_of(p.viewers.begin(), p.viewers.end(), [](const PageViewer &v) {
+                    return v.isLoaded() && !v.Picture2[0].enabled();
+                });
             if (!intoWipes || !wiping || ++intoThisWipe > 3)
                 return;
             ++sut.tally.kinds[static_cast<int>(Kind::HeldThroughAWipe)];
@@ -1043,9 +1082,11 @@ int main(int argc, char **argv)
                                               HoldKey, HoldKey, Restart>());
     });
     std::cout << "events: " << tally.events << ", program runs: " << tally.runs
-              << ", visits of the menu: " << tally.visits[0] << ", of Form2: " << tally.visits[1]
-              << ", of Form3: " << tally.visits[2] << ", page turns: " << tally.turns
-              << ", quit questions: " << tally.questions << "\n";
+              << ", visits of the menu: " << tally.visits[0];
+    for (const defs::SectionDef &section : defs::Sections)
+        std::cout << ", of " << screenName(viewerOf(section.section)) << ": "
+                  << tally.visits[static_cast<std::size_t>(viewerOf(section.section))];
+    std::cout << ", page turns: " << tally.turns << ", quit questions: " << tally.questions << "\n";
     const bool enough = reportKinds(tally, ok && defaults);
     if (!ok)
         return EXIT_FAILURE;

@@ -1,3 +1,4 @@
+#include "artwork_error.h"
 #include "button_face.h"
 #include "lettering.h"
 #include "page_common.h"
@@ -20,6 +21,32 @@ namespace {
 
 using style::colour;
 
+// The sections' names on the splash's strip, in the order of their rows.
+QString sectionTitles()
+{
+    QStringList titles;
+    for (const defs::SectionDef &section : defs::Sections)
+        titles << section.title.toString();
+    return titles.join(QStringLiteral("　＆　"));
+}
+
+// The contents panel: the sections' entries one under another (their rows of
+// MenuButtons), then the box of highlights, which must end above 終了.
+constexpr int HighlightsGapPx = 18;
+constexpr int HighlightsHeightPx = 168;
+constexpr int highlightsTopPx()
+{
+    return defs::menuButton(defs::Sections.back().entry).rect().bottom() + HighlightsGapPx;
+}
+static_assert(highlightsTopPx() + HighlightsHeightPx <
+                  defs::menuButton(defs::MenuButton::Quit).rect().top(),
+              "the contents panel has room for every section's entry and the highlights above "
+              "the Quit button");
+
+// Between the feature's words and the sections' names on the splash's strip.
+constexpr qreal SplashStripMarginPx = 24;
+constexpr qreal SplashStripGapPx = 24;
+
 constexpr int BurstRays = 28;
 constexpr qreal BurstRadiusPx = 520;
 constexpr QPointF SplashCentrePx{300, 186};
@@ -31,7 +58,7 @@ struct SplashWords {
     QString kicker = QStringLiteral("今月の");
     QString tagline = QStringLiteral("縫い合わせて、世界をつくる。");
     QString feature = QStringLiteral("MONTHLY FEATURE");
-    QString sections = QStringLiteral("キャラクター紹介　＆　システム解説");
+    QString sections = sectionTitles();
     QString prompt = QStringLiteral("クリックでスタート");
 };
 
@@ -288,10 +315,16 @@ QImage splashArtwork(qreal scale)
     p.fillRect(strip, colour(style::Ink));
     p.fillRect(QRectF(0, strip.top() + 3, strip.width(), 1), colour(style::Sun));
     p.fillRect(QRectF(0, strip.bottom() - 4, strip.width(), 1), colour(style::Sun));
-    drawLettering(p, strip.adjusted(24, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, words.feature,
-                  letteringFont(Typeface::SansBold, style::SubheadPx), colour(style::Sun));
-    drawLettering(p, strip.adjusted(0, 0, -24, 0), Qt::AlignRight | Qt::AlignVCenter,
-                  words.sections, letteringFont(Typeface::SansBold, style::SubheadPx),
+    const QFont stripFont = letteringFont(Typeface::SansBold, style::SubheadPx);
+    if (letteringWidth(words.feature, stripFont) + SplashStripGapPx +
+            letteringWidth(words.sections, stripFont) >
+        strip.width() - 2 * SplashStripMarginPx)
+        throw ArtworkError("the sections' names do not fit the splash's strip: " +
+                           words.sections.toStdString());
+    drawLettering(p, strip.adjusted(SplashStripMarginPx, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                  words.feature, stripFont, colour(style::Sun));
+    drawLettering(p, strip.adjusted(0, 0, -SplashStripMarginPx, 0),
+                  Qt::AlignRight | Qt::AlignVCenter, words.sections, stripFont,
                   colour(style::White));
     drawLettering(p, QRectF(0, 396, defs::ArtworkSizePx.width() - 24, 22),
                   Qt::AlignRight | Qt::AlignVCenter, words.prompt,
@@ -392,8 +425,8 @@ QImage menuArtwork(qreal scale)
                       pageFont, colour(style::InkSoft));
     }
 
-    const QRect lastEntry = defs::menuButton(defs::Sections.back().entry).rect();
-    const QRectF highlights(panelLeft, lastEntry.bottom() + 18, width - panelLeft - Margin, 168);
+    const QRectF highlights(panelLeft, highlightsTopPx(), width - panelLeft - Margin,
+                            HighlightsHeightPx);
     p.setPen(Qt::NoPen);
     p.setBrush(colour(style::Paper));
     p.drawRoundedRect(highlights, 6, 6);

@@ -1,0 +1,17 @@
+#include "screens/screen_form.h"
+
+#include "screens/key_words.h"
+
+namespace quilox {
+
+KeyListWords ScreenForm::keyListWords() const
+{
+    return KeyWords::list();
+}
+
+QString ScreenForm::keyMeaning(const KeyBinding &row)
+{
+    return KeyWords::meaning(row, keyButtonArray());
+}
+
+} // namespace quilox
