@@ -162,6 +162,9 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_Unload(std::int16_t &Cancel) { (void)Cancel; }
     virtual void Form_Click() {}
+    // The second press of a double click where no button is; its release
+    // is a Form_Click as well.
+    virtual void Form_DblClick() {}
     virtual void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y)
     {
         (void)Button, (void)Shift, (void)X, (void)Y;
@@ -246,6 +249,7 @@ private:
     void keyReleased(const QKeyEvent &event) override;
     void wheelTurned(const QWheelEvent &event) override;
     void mousePressed(const QMouseEvent &event) override { mouse_.press(event); }
+    void mouseDoubleClicked(const QMouseEvent &event) override { mouse_.doubleClick(event); }
     void mouseMoved(const QMouseEvent &event) override { mouse_.move(event); }
     void mouseReleased(const QMouseEvent &event) override { mouse_.release(event); }
     void windowActivated() override { runtime_.blockedWindowActivated(); }
@@ -276,6 +280,7 @@ private:
     void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                   float Y) override;
     void windowClick() override { Form_Click(); }
+    void windowDoubleClick() override { Form_DblClick(); }
     void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override
     {
         Form_MouseMove(Button, Shift, X, Y);

@@ -119,6 +119,14 @@ void MouseInput::press(const QMouseEvent &event)
     updateCursor();
 }
 
+void MouseInput::doubleClick(const QMouseEvent &event)
+{
+    if (event.button() == Qt::LeftButton && form_.acceptsInput() && !held() &&
+        !controlAt(form_.toPicture(event.position())))
+        form_.windowDoubleClick();
+    press(event);
+}
+
 void MouseInput::move(const QMouseEvent &event)
 {
     lastPos_ = form_.toPicture(event.position());

@@ -39,6 +39,8 @@ public:
         virtual MousePointer mousePointer() const = 0;
 
         virtual void windowClick() = 0;
+        // The left button went down a second time, quickly, where no button is.
+        virtual void windowDoubleClick() = 0;
         virtual void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
 
     protected:
@@ -52,6 +54,9 @@ public:
     explicit MouseInput(Host &form);
 
     void press(const QMouseEvent &event);
+    // The second press of a double click: on a control a press as any other;
+    // on the bare window the form hears of it first, while nothing is held.
+    void doubleClick(const QMouseEvent &event);
     void move(const QMouseEvent &event);
     void release(const QMouseEvent &event);
 

@@ -211,6 +211,9 @@ private slots:
     void desktopsFullScreenCounts();
     void viewKeysActOncePerPress();
     void fullScreenCarriesOverHandOvers();
+    void doubleClickWhereNoButtonIs_data();
+    void doubleClickWhereNoButtonIs();
+    void doubleClickSkipsTheSplash();
     void stillPointerHides();
     void zoomSteps();
     void zoomedWindowShowsTheLayoutScaled();
@@ -443,6 +446,73 @@ void TestPresentation::viewKeysActOncePerPress()
     send(QEvent::KeyRelease, Qt::Key_Escape, false);
     QTRY_VERIFY(!viewer.window().isFullScreen());
     QCOMPARE(where(p), QStringLiteral("character page 1"));
+}
+
+void TestPresentation::doubleClickWhereNoButtonIs_data()
+{
+    QTest::addColumn<int>("page"); // 0: the menu
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("togglesFullScreen");
+    QTest::addColumn<QString>("whereAfter");
+
+    // Away from every button: the menu's summary, a page's text.
+    QTest::addRow("menu, on its summary")
+        << 0 << QPoint(150, 200) << true << QStringLiteral("menu");
+    QTest::addRow("page, on its text")
+        << 1 << QPoint(300, 200) << true << QStringLiteral("character page 1");
+    QTest::addRow("page 4, on its text")
+        << 4 << QPoint(300, 200) << true << QStringLiteral("character page 4");
+    // On a button, two clicks as ever: two page turns.
+    QTest::addRow("page, on 次へ")
+        << 1 << on(ViewerButton::Next) << false << QStringLiteral("character page 3");
+    QTest::addRow("menu, on キャラクター紹介")
+        << 0 << on(MenuButton::Character) << false << QStringLiteral("character page 1");
+}
+
+// Where no button is, a double click does what F11 does, and a second one
+// takes it back; on a button it is two clicks.
+void TestPresentation::doubleClickWhereNoButtonIs()
+{
+    QFETCH(int, page);
+    QFETCH(QPoint, at);
+    QFETCH(bool, togglesFullScreen);
+    QFETCH(QString, whereAfter);
+    ProgramWithScaledPictures p;
+    Form &form = showScreen(p, page);
+    QTRY_VERIFY(form.isVisible() && form.takesKeys());
+    doubleClick(form, at);
+    QTRY_COMPARE(where(p), whereAfter);
+    Form &now = p.Form1.isLoaded() ? static_cast<Form &>(p.Form1) : p.Form2;
+    QTRY_VERIFY(now.takesKeys());
+    if (!togglesFullScreen) {
+        QVERIFY(!now.window().isFullScreen());
+        QCOMPARE(now.window().size(), defs::ClientSizePx);
+        return;
+    }
+    QTRY_VERIFY(now.window().isFullScreen());
+    QTRY_COMPARE(now.window().size(), screenSize());
+    // At the same place of the picture, now scaled on the screen.
+    const QPoint origin = pictureOnScreen().topLeft();
+    doubleClick(now, {edgePx(at.x(), origin.x()), edgePx(at.y(), origin.y())});
+    QTRY_VERIFY(!now.window().isFullScreen());
+    QTRY_COMPARE(now.window().size(), defs::ClientSizePx);
+    QCOMPARE(where(p), whereAfter);
+}
+
+// On the splash a double click skips it, as one click does, and the menu
+// follows windowed.
+void TestPresentation::doubleClickSkipsTheSplash()
+{
+    ProgramWithScaledPictures p;
+    QObject context;
+    whenTrue(
+        &context, [&] { return p.Form0.isVisible() && p.Form0.acceptsInput(); },
+        [&] { doubleClick(p.Form0, BareSplash); });
+    p.Main();
+    QTRY_VERIFY(p.Form1.isVisible());
+    QVERIFY(p.Form0.countdown() > Splash::TicksBeforeClose - 10);
+    QVERIFY(!p.Form1.window().isFullScreen());
+    QCOMPARE(p.Form1.window().size(), defs::ClientSizePx);
 }
 
 void TestPresentation::fullScreenCarriesOverHandOvers()
