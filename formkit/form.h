@@ -192,6 +192,13 @@ protected:
     // the tables (the view's, the form's, the common ones) does on this
     // screen; an empty meaning leaves the row out.
     virtual KeyListWords keyListWords() const { return {}; }
+    // What screen readers are told when full screen comes (true) or goes;
+    // no words, nothing.
+    virtual QString viewWords(bool fullScreen) const
+    {
+        (void)fullScreen;
+        return {};
+    }
     virtual QString keyMeaning(const KeyBinding &row)
     {
         (void)row;
@@ -296,7 +303,7 @@ private:
 
     // The view's door.
     void viewScaleChanged() override;
-    void viewStateChanged() override { mouse_.pointerActive(); }
+    void viewStateChanged() override;
 
     // Pictures drawn at the device size, taken between two actions, so that
     // none changes in the middle of a wipe or a load.
@@ -335,6 +342,9 @@ private:
     QString pictureName_;
     QString pictureDescription_;
     bool pictureHasFocus_ = true;
+    // Whether screen readers were last told of full screen, or the window
+    // opened in it: each change is told once.
+    bool toldFullScreen_ = false;
 };
 
 } // namespace quilox
