@@ -165,6 +165,9 @@ protected:
     // The second press of a double click where no button is; its release
     // is a Form_Click as well.
     virtual void Form_DblClick() {}
+    // A finger swept across the window where no button is; instead of a
+    // Form_Click.
+    virtual void Form_Swipe(Swipe swipe) { (void)swipe; }
     virtual void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y)
     {
         (void)Button, (void)Shift, (void)X, (void)Y;
@@ -288,6 +291,7 @@ private:
                   float Y) override;
     void windowClick() override { Form_Click(); }
     void windowDoubleClick() override { Form_DblClick(); }
+    void windowSwipe(Swipe swipe) override { Form_Swipe(swipe); }
     void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override
     {
         Form_MouseMove(Button, Shift, X, Y);

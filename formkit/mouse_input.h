@@ -41,6 +41,8 @@ public:
         virtual void windowClick() = 0;
         // The left button went down a second time, quickly, where no button is.
         virtual void windowDoubleClick() = 0;
+        // A finger swept across the bare window, far and level enough.
+        virtual void windowSwipe(Swipe swipe) = 0;
         virtual void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
 
     protected:
@@ -50,6 +52,10 @@ public:
     // How long the pointer may stand still over a full-screen window before
     // it hides.
     static constexpr int IdlePointerHideMs = 2000;
+    // A touch on the bare window that lifts this far across the picture, at
+    // least twice as far across as up or down, is a swipe, not a tap.
+    static constexpr int SwipeMinDistancePx = 60;
+    static constexpr int SwipeMinSlope = 2;
 
     explicit MouseInput(Host &form);
 
@@ -91,6 +97,8 @@ public:
 private:
     enum class ControlEvent { Down, Move, Up };
 
+    // The swipe a touch that lifts at end makes, if any.
+    std::optional<Swipe> swipeTo(QPointF end) const;
     // Takes the mouse's place from the platform, when no move told it.
     void findPointer();
 
@@ -102,6 +110,9 @@ private:
     Host &form_;
     std::optional<ButtonRef> capture_;
     bool windowPressed_ = false;
+    // Where a touch on the bare window went down, in the picture; none for
+    // the mouse, whose drags stay Form_MouseMove.
+    std::optional<QPointF> touchStart_;
     bool blocked_ = false;
     QPointF lastPos_{-1, -1};
     const QCursor *cursorShown_ = nullptr;
