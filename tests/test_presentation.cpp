@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
-#include <QTreeWidget>
+#include <QAccessible>
+#include <QListWidget>
 
 using namespace quilox;
 using namespace quilox::test;
@@ -730,11 +731,19 @@ void TestPresentation::keyListListsTheScreensKeys()
     QCOMPARE(says(QStringLiteral("Backspace")), QStringLiteral("戻る"));
     QCOMPARE(says(QStringLiteral("Home")), QStringLiteral("最初のページ"));
     QCOMPARE(says(QStringLiteral("F11")), QStringLiteral("全画面表示にする／戻す"));
-    // What the window shows is the rows.
-    const auto *table = list->findChild<QTreeWidget *>();
-    QVERIFY(table);
-    QCOMPARE(table->topLevelItemCount(), int(list->rows().size()));
-    QCOMPARE(table->topLevelItem(0)->text(0), list->rows().front().keys);
+    // What the window shows is the rows, in a list that screen readers read
+    // as a list, each row whole.
+    auto *shownList = list->findChild<QListWidget *>();
+    QVERIFY(shownList);
+    QCOMPARE(shownList->count(), int(list->rows().size()));
+    QCOMPARE(shownList->item(0)->text(), list->rows().front().keys);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(shownList);
+    QCOMPARE(read->role(), QAccessible::List);
+    QCOMPARE(read->text(QAccessible::Name), QStringLiteral("キー一覧"));
+    QCOMPARE(read->childCount(), int(list->rows().size()));
+    QCOMPARE(read->child(0)->role(), QAccessible::ListItem);
+    QCOMPARE(read->child(0)->text(QAccessible::Name),
+             list->rows().front().keys + u'\u3000' + list->rows().front().meaning);
 
     // A fresh F1 closes it, and the page takes keys again.
     send(focused, QEvent::KeyPress, Qt::Key_F1, false);

@@ -34,7 +34,7 @@ FULL_SCREEN = "全画面表示"
 WINDOWED = "ウィンドウ表示"
 # Words Orca speaks for a state, which a push button's key must never sound like.
 STATE_WORDS = ("up", "down", "pressed", "not pressed", "checked", "selected")
-FIRST_KEY_ROW = ("F11", "全画面表示にする／戻す")
+FIRST_KEY_ROW = ("F11", "全画面表示にする／戻す")  # one row, read whole
 
 RECORD_START = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s?\{.*\}\s*$", re.S)
@@ -292,6 +292,10 @@ class Check:
         whose window has the keyboard again by then. The index after."""
         self.key("F1")
         at = self.said("「%s」" % KEY_LIST, since, lambda s: KEY_LIST in s)
+        # Read as a list: Orca tells how many rows it has, and no tree.
+        listed = self.said("「List with … items」", at, lambda s: s.startswith("List with "))
+        if any("tree" in s for s in self.log.speech()[at:listed + 1]):
+            self.fail("F1: Orca said %s, a tree" % quoted(self.log.speech()[at:listed + 1]))
         keys, meaning = FIRST_KEY_ROW
         key = self.said("the first row's key %s" % keys, at + 1, lambda s: s.startswith(keys))
         row = self.said("what %s does" % keys, key, lambda s: meaning in s)
