@@ -1,7 +1,11 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,10 +57,109 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
         failNoDisplay(unreachableDisplay());
 }
 
+// Exit status of a command line the program cannot make sense of.
+constexpr int UsageErrorStatus = 2;
+
+struct OwnOption {
+    QStringList names;
+    const char *help;
+};
+
+const std::array<OwnOption, 3> &ownOptions()
+{
+    static const std::array<OwnOption, 3> options{{
+        {{QStringLiteral("f"), QStringLiteral("fullscreen")},
+         "start full screen (F11 or Escape goes back to a window)"},
+        {{QStringLiteral("h"), QStringLiteral("help")}, "show this help and exit"},
+        {{QStringLiteral("v"), QStringLiteral("version")}, "show the version and exit"},
+    }};
+    return options;
+}
+
+// Qt's own options, which QApplication takes out of the arguments later; the
+// parser must know them so as not to call them unknown.
+constexpr std::array QtValueOptions{"platform",
+                                    "platformpluginpath",
+                                    "platformtheme",
+                                    "plugin",
+                                    "qwindowgeometry",
+                                    "geometry",
+                                    "qwindowicon",
+                                    "icon",
+                                    "qwindowtitle",
+                                    "title",
+                                    "session",
+                                    "display",
+                                    "name",
+                                    "visual",
+                                    "style",
+                                    "stylesheet",
+                                    "qmljsdebugger"};
+constexpr std::array QtFlagOptions{"reverse", "widgetcount", "nograb", "dograb", "testability"};
+
+QString usage()
+{
+    QString text = QStringLiteral("Usage: %1 [options]\n"
+                                  "Shows the picture feature about the fantasy RPG QUILOX1.\n\n"
+                                  "Options:\n")
+                       .arg(QString::fromLatin1(ApplicationName));
+    for (const OwnOption &option : ownOptions())
+        text += QStringLiteral("  -%1, --%2  %3\n")
+                    .arg(option.names[0], option.names[1].leftJustified(10),
+                         QString::fromLatin1(option.help));
+    text += QStringLiteral("Qt's standard options, such as -platform NAME, are accepted too.\n");
+    return text;
+}
+
+[[noreturn]] void exitWith(std::FILE *stream, const QString &text, int status)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+    std::exit(status);
+}
+
+// What the command line asks for. Help, the version and a mistake end the
+// program here, before any display is needed.
+bool startsFullScreen(int argc, char *argv[])
+{
+    QCommandLineParser parser;
+    // Qt's options are single-dash words (-platform); ours have both forms.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const OwnOption &option : ownOptions())
+        parser.addOption(QCommandLineOption(option.names, QString::fromLatin1(option.help)));
+    for (const char *name : QtValueOptions)
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char *name : QtFlagOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString program = QString::fromLatin1(ApplicationName);
+    if (!parser.parse(arguments))
+        exitWith(stderr,
+                 program + QStringLiteral(": ") + parser.errorText() + QStringLiteral("\n") +
+                     usage(),
+                 UsageErrorStatus);
+    if (!parser.positionalArguments().isEmpty())
+        exitWith(stderr,
+                 program + QStringLiteral(": unexpected argument '") +
+                     parser.positionalArguments().first() + QStringLiteral("'.\n") + usage(),
+                 UsageErrorStatus);
+    if (parser.isSet(QStringLiteral("help")))
+        exitWith(stdout, usage(), EXIT_SUCCESS);
+    if (parser.isSet(QStringLiteral("version")))
+        exitWith(stdout, program + u' ' + QString::fromLatin1(ApplicationVersion) + u'\n',
+                 EXIT_SUCCESS);
+    return parser.isSet(QStringLiteral("fullscreen"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool fullScreen = argc > 1 && startsFullScreen(argc, argv);
+
     if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM"))
         failNoDisplay("no display is set (neither DISPLAY nor WAYLAND_DISPLAY)");
 
@@ -71,5 +174,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(previousHandler);
 
     quilox::Program program;
+    // As F11 on the splash would: every window opens full screen from the first.
+    program.runtime.presentation().setFullScreen(fullScreen);
     return program.run();
 }

@@ -63,6 +63,39 @@ private:
     QString description_;
 };
 
+// A key as GTK's accelerators name it (the X keysym's name), which AT-SPI
+// clients parse and speak in the desktop's words.
+QString acceleratorName(int key)
+{
+    switch (key) {
+    case Qt::Key_Right:
+        return QStringLiteral("Right");
+    case Qt::Key_Left:
+        return QStringLiteral("Left");
+    case Qt::Key_Up:
+        return QStringLiteral("Up");
+    case Qt::Key_Down:
+        return QStringLiteral("Down");
+    case Qt::Key_PageUp:
+        return QStringLiteral("Page_Up");
+    case Qt::Key_PageDown:
+        return QStringLiteral("Page_Down");
+    case Qt::Key_Escape:
+        return QStringLiteral("Escape");
+    case Qt::Key_Space:
+        return QStringLiteral("space");
+    case Qt::Key_Backspace:
+        return QStringLiteral("BackSpace");
+    case Qt::Key_Return:
+        return QStringLiteral("Return");
+    default:
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return QString(QChar(key)).toLower();
+        // Digits, F1 to F35, Home and End: Qt's names are the keysyms'.
+        return QKeySequence(key).toString(QKeySequence::PortableText);
+    }
+}
+
 // A picture button, named by its lettering.
 class ButtonAccessible final : public ChildAccessible, public QAccessibleActionInterface {
 public:
@@ -93,6 +126,41 @@ private:
     ButtonRef button_;
 };
 
+// What the window tells in passing, such as full screen coming: screen
+// readers speak a notification as it shows. It stays showing until the next,
+// which shows afresh; it is no child of the window, so that no one reads it
+// again while going through the window.
+class NoticeAccessible final : public ChildAccessible {
+public:
+    using ChildAccessible::ChildAccessible;
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? words_ : QString();
+    }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !showing_;
+        return s;
+    }
+
+    bool showing() const { return showing_; }
+    void show(const QString &words)
+    {
+        words_ = words;
+        showing_ = true;
+    }
+    void hide() { showing_ = false; }
+
+private:
+    QString words_;
+    bool showing_ = false;
+};
+
 class FormAccessible final : public QAccessibleWidget {
 public:
     explicit FormAccessible(FormWindow *window) : QAccessibleWidget(window, QAccessible::Window) {}
@@ -103,6 +171,8 @@ public:
         for (PictureAccessible *p : {picture_, retired_})
             if (p)
                 QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(p));
+        if (notice_)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(notice_));
     }
     FormAccessible(const FormAccessible &) = delete;
     FormAccessible &operator=(const FormAccessible &) = delete;
@@ -178,6 +248,15 @@ public:
     PictureAccessible *lastPicture() const { return picture_; }
     bool isPicture(const PictureAccessible *p) const { return p == picture_; }
 
+    NoticeAccessible &notice() const
+    {
+        if (!notice_) {
+            notice_ = new NoticeAccessible(const_cast<FormAccessible &>(*this));
+            QAccessible::registerAccessibleInterface(notice_);
+        }
+        return *notice_;
+    }
+
     ButtonAccessible *button(ButtonRef ref) const
     {
         ButtonAccessible *&found = buttons_[&ref.control()];
@@ -193,6 +272,7 @@ public:
 private:
     mutable PictureAccessible *picture_ = nullptr;
     mutable PictureAccessible *retired_ = nullptr;
+    mutable NoticeAccessible *notice_ = nullptr;
     mutable std::map<const PictureControl *, ButtonAccessible *> buttons_;
     mutable std::vector<QAccessibleInterface *> owned_;
 };
@@ -277,14 +357,18 @@ void ButtonAccessible::doAction(const QString &actionName)
     QTimer::singleShot(0, &window, [&window, button] { window.form().act(button); });
 }
 
+// AT-SPI clients read an action's key binding as "mnemonic;path;accelerator",
+// the accelerator in GTK's notation, and Qt's bridge joins this list with ';'.
+// The picture buttons have no mnemonic and no menu path: the first key of the
+// button's rows is their accelerator, the one Orca speaks after the role.
 QStringList ButtonAccessible::keyBindingsForAction(const QString &actionName) const
 {
     if (actionName != pressAction())
         return {};
-    QStringList keys;
-    for (const int key : parent_.formWindow().form().keyboard().keysFor(button_))
-        keys << QKeySequence(key).toString(QKeySequence::NativeText);
-    return keys;
+    const std::vector<int> keys = parent_.formWindow().form().keyboard().keysFor(button_);
+    if (keys.empty())
+        return {};
+    return {QString(), QString(), acceleratorName(keys.front())};
 }
 
 QAccessibleInterface *factory(const QString &, QObject *object)
@@ -378,6 +462,21 @@ void focusMoved(FormWindow &window)
     controlsChanged(window);
     if (const std::optional<ButtonRef> focus = form->form().focusChain().focus())
         send(window, form->button(*focus), QAccessible::Focus);
+}
+
+void announce(FormWindow &window, const QString &words)
+{
+    FormAccessible *form = listeningForm(window);
+    if (!form || words.isEmpty())
+        return;
+    // Qt's bridge tells of showing by these two events only.
+    NoticeAccessible &notice = form->notice();
+    if (notice.showing()) {
+        notice.hide();
+        send(window, &notice, QAccessible::ObjectHide);
+    }
+    notice.show(words);
+    send(window, &notice, QAccessible::ObjectShow);
 }
 
 void controlsChanged(FormWindow &window)

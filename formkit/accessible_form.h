@@ -4,6 +4,8 @@
 // window, its picture as an image with its words, and its picture buttons as
 // push buttons. The buttons are no widgets, so the interfaces are our own.
 
+class QString;
+
 namespace quilox {
 
 class FormWindow;
@@ -23,6 +25,9 @@ void formHidden(FormWindow &window);
 void pictureChanged(FormWindow &window);
 void focusMoved(FormWindow &window);
 void controlsChanged(FormWindow &window);
+// Says the words once, as a notification of the window (full screen came
+// or went); nothing for no words.
+void announce(FormWindow &window, const QString &words);
 
 } // namespace accessibility
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace quilox {
 
@@ -193,6 +194,7 @@ void Form::load()
     // The screen and full screen before the pictures are made, so they are
     // made once.
     view_.load();
+    toldFullScreen_ = view_.isFullScreen();
     canvas_.load();
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
@@ -363,6 +365,15 @@ void Form::viewScaleChanged()
             redrawSurface(SurfaceChange::Rescaled);
     }
     window_->update();
+}
+
+void Form::viewStateChanged()
+{
+    mouse_.pointerActive();
+    const bool fullScreen = view_.isFullScreen();
+    if (!loaded_ || std::exchange(toldFullScreen_, fullScreen) == fullScreen)
+        return;
+    accessibility::announce(*window_, viewWords(fullScreen));
 }
 
 void Form::orderDrawing(const DrawOrder &order)

@@ -162,6 +162,12 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_Unload(std::int16_t &Cancel) { (void)Cancel; }
     virtual void Form_Click() {}
+    // The second press of a double click where no button is; its release
+    // is a Form_Click as well.
+    virtual void Form_DblClick() {}
+    // A finger swept across the window where no button is; instead of a
+    // Form_Click.
+    virtual void Form_Swipe(Swipe swipe) { (void)swipe; }
     virtual void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y)
     {
         (void)Button, (void)Shift, (void)X, (void)Y;
@@ -189,6 +195,13 @@ protected:
     // the tables (the view's, the form's, the common ones) does on this
     // screen; an empty meaning leaves the row out.
     virtual KeyListWords keyListWords() const { return {}; }
+    // What screen readers are told when full screen comes (true) or goes;
+    // no words, nothing.
+    virtual QString viewWords(bool fullScreen) const
+    {
+        (void)fullScreen;
+        return {};
+    }
     virtual QString keyMeaning(const KeyBinding &row)
     {
         (void)row;
@@ -246,6 +259,7 @@ private:
     void keyReleased(const QKeyEvent &event) override;
     void wheelTurned(const QWheelEvent &event) override;
     void mousePressed(const QMouseEvent &event) override { mouse_.press(event); }
+    void mouseDoubleClicked(const QMouseEvent &event) override { mouse_.doubleClick(event); }
     void mouseMoved(const QMouseEvent &event) override { mouse_.move(event); }
     void mouseReleased(const QMouseEvent &event) override { mouse_.release(event); }
     void windowActivated() override { runtime_.blockedWindowActivated(); }
@@ -276,6 +290,8 @@ private:
     void buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X,
                   float Y) override;
     void windowClick() override { Form_Click(); }
+    void windowDoubleClick() override { Form_DblClick(); }
+    void windowSwipe(Swipe swipe) override { Form_Swipe(swipe); }
     void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override
     {
         Form_MouseMove(Button, Shift, X, Y);
@@ -291,7 +307,7 @@ private:
 
     // The view's door.
     void viewScaleChanged() override;
-    void viewStateChanged() override { mouse_.pointerActive(); }
+    void viewStateChanged() override;
 
     // Pictures drawn at the device size, taken between two actions, so that
     // none changes in the middle of a wipe or a load.
@@ -330,6 +346,9 @@ private:
     QString pictureName_;
     QString pictureDescription_;
     bool pictureHasFocus_ = true;
+    // Whether screen readers were last told of full screen, or the window
+    // opened in it: each change is told once.
+    bool toldFullScreen_ = false;
 };
 
 } // namespace quilox

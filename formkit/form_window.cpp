@@ -109,7 +109,7 @@ void FormWindow::mouseReleaseEvent(QMouseEvent *event)
 // A double click is a second press as far as the controls are concerned.
 void FormWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    host_.mousePressed(*event);
+    host_.mouseDoubleClicked(*event);
 }
 
 void FormWindow::closeEvent(QCloseEvent *event)

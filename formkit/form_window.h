@@ -25,6 +25,7 @@ public:
         virtual void keyReleased(const QKeyEvent &event) = 0;
         virtual void wheelTurned(const QWheelEvent &event) = 0;
         virtual void mousePressed(const QMouseEvent &event) = 0;
+        virtual void mouseDoubleClicked(const QMouseEvent &event) = 0;
         virtual void mouseMoved(const QMouseEvent &event) = 0;
         virtual void mouseReleased(const QMouseEvent &event) = 0;
         virtual void windowActivated() = 0;

@@ -1,11 +1,16 @@
 #include "formkit/key_list_window.h"
 
+#include "formkit/key_row_delegate.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QListWidget>
+#include <QStandardItemModel>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quilox {
 
@@ -38,34 +43,53 @@ QString keyCapName(const KeyBinding &row)
 KeyListWindow::KeyListWindow(QWidget &owner, HeldKeys &keys, const KeyListWords &words,
                              const std::vector<KeyListRow> &rows)
     : QDialog(&owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), rows_(rows),
-      table_(new QTreeWidget(this)), heldBefore_(keys, *this)
+      headings_(new QStandardItemModel(0, 2, this)), header_(new QHeaderView(Qt::Horizontal, this)),
+      list_(new QListWidget(this)), heldBefore_(keys, *this)
 {
     setWindowTitle(words.title);
     setWindowModality(Qt::WindowModal);
-    table_->setColumnCount(2);
-    table_->setHeaderLabels({words.keysHeading, words.meaningHeading});
-    table_->setRootIsDecorated(false);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setAccessibleName(words.title);
-    for (const KeyListRow &row : rows_)
-        table_->addTopLevelItem(new QTreeWidgetItem({row.keys, row.meaning}));
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Wide and tall enough for every row: nothing to scroll, nothing cut.
-    int width = 2 * table_->frameWidth();
-    for (int column = 0; column < table_->columnCount(); ++column) {
-        table_->resizeColumnToContents(column);
-        const int columnWidth = table_->columnWidth(column) + ColumnGapPx;
-        table_->setColumnWidth(column, columnWidth);
-        width += columnWidth;
+    headings_->setHorizontalHeaderLabels({words.keysHeading, words.meaningHeading});
+    header_->setModel(headings_);
+    header_->setSectionResizeMode(QHeaderView::Fixed);
+    header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header_->setFocusPolicy(Qt::NoFocus);
+    auto *delegate = new KeyRowDelegate(list_);
+    list_->setItemDelegate(delegate);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setAccessibleName(words.title);
+    // A screen reader reads each row whole: the keys, then what they do.
+    for (const KeyListRow &row : rows_) {
+        auto *item = new QListWidgetItem(row.keys, list_);
+        item->setData(KeyRowDelegate::MeaningRole, row.meaning);
+        item->setData(Qt::AccessibleTextRole, row.keys + u'\u3000' + row.meaning);
     }
-    const int height = table_->header()->sizeHint().height() +
-                       table_->sizeHintForRow(0) * int(rows_.size()) + 2 * table_->frameWidth();
-    table_->setMinimumSize(width, height);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each column as wide as its longest text, heading included, and the list
+    // tall enough for every row: nothing to scroll, nothing cut.
+    const QFontMetrics metrics = list_->fontMetrics();
+    const QFontMetrics headingMetrics = header_->fontMetrics();
+    int keysWidth = headingMetrics.horizontalAdvance(words.keysHeading);
+    int meaningWidth = headingMetrics.horizontalAdvance(words.meaningHeading);
+    for (const KeyListRow &row : rows_) {
+        keysWidth = std::max(keysWidth, metrics.horizontalAdvance(row.keys));
+        meaningWidth = std::max(meaningWidth, metrics.horizontalAdvance(row.meaning));
+    }
+    keysWidth += ColumnGapPx;
+    meaningWidth += ColumnGapPx;
+    delegate->setMeaningX(keysWidth);
+    header_->resizeSection(0, keysWidth);
+    header_->resizeSection(1, meaningWidth);
+    const int frame = 2 * list_->frameWidth();
+    const int rowHeight = list_->sizeHintForRow(0);
+    list_->setMinimumSize(keysWidth + meaningWidth + frame, rowHeight * int(rows_.size()) + frame);
+    header_->setFixedHeight(header_->sizeHint().height());
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(table_);
-    table_->setFocus();
+    layout->setSpacing(0);
+    layout->addWidget(header_);
+    layout->addWidget(list_);
+    list_->setFocus();
 }
 
 bool KeyListWindow::event(QEvent *event)
@@ -74,11 +98,11 @@ bool KeyListWindow::event(QEvent *event)
     // from the event loop, so that a screen reader has taken the list's focus
     // by then and speaks the row; a row made current before is not spoken.
     if (event->type() == QEvent::WindowActivate) {
-        const QTreeWidgetItem *current = table_->currentItem();
+        const QListWidgetItem *current = list_->currentItem();
         if (!current || !current->isSelected())
-            QTimer::singleShot(0, table_, [this] {
-                table_->setCurrentIndex({});
-                table_->setCurrentItem(table_->topLevelItem(0));
+            QTimer::singleShot(0, list_, [this] {
+                list_->setCurrentIndex({});
+                list_->setCurrentRow(0);
             });
     }
     return QDialog::event(event);

@@ -11,7 +11,9 @@
 
 #include <vector>
 
-class QTreeWidget;
+class QHeaderView;
+class QListWidget;
+class QStandardItemModel;
 
 namespace quilox {
 
@@ -46,7 +48,10 @@ protected:
 
 private:
     std::vector<KeyListRow> rows_;
-    QTreeWidget *table_;
+    // The headings over the two columns, and the rows.
+    QStandardItemModel *headings_;
+    QHeaderView *header_;
+    QListWidget *list_;
     HeldKeyFilter heldBefore_;
 };
 

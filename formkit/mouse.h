@@ -16,6 +16,9 @@ inline constexpr std::int16_t Right = 2;
 inline constexpr std::int16_t Middle = 4;
 } // namespace mouse
 
+// Which way a finger swept across a touch screen.
+enum class Swipe : std::uint8_t { RightToLeft, LeftToRight };
+
 // Shift key bits as the handlers receive them.
 namespace shift {
 inline constexpr std::int16_t Shift = 1;

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <cmath>
 #include <utility>
 
 namespace quilox {
@@ -114,9 +115,19 @@ void MouseInput::press(const QMouseEvent &event)
             toControl(ControlEvent::Down, *control, button, shift, lastPos_);
         } else {
             windowPressed_ = true;
+            if (event.deviceType() == QInputDevice::DeviceType::TouchScreen)
+                touchStart_ = lastPos_;
         }
     }
     updateCursor();
+}
+
+void MouseInput::doubleClick(const QMouseEvent &event)
+{
+    if (event.button() == Qt::LeftButton && form_.acceptsInput() && !held() &&
+        !controlAt(form_.toPicture(event.position())))
+        form_.windowDoubleClick();
+    press(event);
 }
 
 void MouseInput::move(const QMouseEvent &event)
@@ -161,10 +172,25 @@ void MouseInput::release(const QMouseEvent &event)
             toControl(ControlEvent::Up, captured, button, shift, lastPos_);
     } else if (windowPressed_ && held == mouse::NoButton) {
         windowPressed_ = false;
-        if (covers(form_.widget().rect(), event.position()))
+        const std::optional<Swipe> swipe = swipeTo(lastPos_);
+        touchStart_.reset();
+        if (swipe)
+            form_.windowSwipe(*swipe);
+        else if (covers(form_.widget().rect(), event.position()))
             form_.windowClick();
     }
     updateCursor();
+}
+
+std::optional<Swipe> MouseInput::swipeTo(QPointF end) const
+{
+    if (!touchStart_)
+        return std::nullopt;
+    const QPointF moved = end - *touchStart_;
+    if (std::abs(moved.x()) < SwipeMinDistancePx ||
+        std::abs(moved.x()) < SwipeMinSlope * std::abs(moved.y()))
+        return std::nullopt;
+    return moved.x() < 0 ? Swipe::RightToLeft : Swipe::LeftToRight;
 }
 
 std::optional<ButtonRef> MouseInput::controlAt(QPointF pos) const
@@ -191,6 +217,7 @@ void MouseInput::releaseCapture()
 {
     capture_.reset();
     windowPressed_ = false;
+    touchStart_.reset();
 }
 
 void MouseInput::controlDisabled(const PictureControl &control)

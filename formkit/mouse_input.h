@@ -39,6 +39,10 @@ public:
         virtual MousePointer mousePointer() const = 0;
 
         virtual void windowClick() = 0;
+        // The left button went down a second time, quickly, where no button is.
+        virtual void windowDoubleClick() = 0;
+        // A finger swept across the bare window, far and level enough.
+        virtual void windowSwipe(Swipe swipe) = 0;
         virtual void windowMouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) = 0;
 
     protected:
@@ -48,10 +52,17 @@ public:
     // How long the pointer may stand still over a full-screen window before
     // it hides.
     static constexpr int IdlePointerHideMs = 2000;
+    // A touch on the bare window that lifts this far across the picture, at
+    // least twice as far across as up or down, is a swipe, not a tap.
+    static constexpr int SwipeMinDistancePx = 60;
+    static constexpr int SwipeMinSlope = 2;
 
     explicit MouseInput(Host &form);
 
     void press(const QMouseEvent &event);
+    // The second press of a double click: on a control a press as any other;
+    // on the bare window the form hears of it first, while nothing is held.
+    void doubleClick(const QMouseEvent &event);
     void move(const QMouseEvent &event);
     void release(const QMouseEvent &event);
 
@@ -86,6 +97,8 @@ public:
 private:
     enum class ControlEvent { Down, Move, Up };
 
+    // The swipe a touch that lifts at end makes, if any.
+    std::optional<Swipe> swipeTo(QPointF end) const;
     // Takes the mouse's place from the platform, when no move told it.
     void findPointer();
 
@@ -97,6 +110,9 @@ private:
     Host &form_;
     std::optional<ButtonRef> capture_;
     bool windowPressed_ = false;
+    // Where a touch on the bare window went down, in the picture; none for
+    // the mouse, whose drags stay Form_MouseMove.
+    std::optional<QPointF> touchStart_;
     bool blocked_ = false;
     QPointF lastPos_{-1, -1};
     const QCursor *cursorShown_ = nullptr;

@@ -29,6 +29,11 @@ QString KeyWords::meaning(const KeyBinding &row, const ControlArray *buttons)
     return shared(row);
 }
 
+QString KeyWords::view(bool fullScreen)
+{
+    return fullScreen ? tr("全画面表示") : tr("ウィンドウ表示");
+}
+
 QString KeyWords::shared(const KeyBinding &row)
 {
     switch (row.does) {

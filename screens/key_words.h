@@ -24,6 +24,9 @@ public:
     // the view's and the common rows.
     static QString meaning(const KeyBinding &row, const ControlArray *buttons);
 
+    // What screen readers are told as full screen comes, or goes.
+    static QString view(bool fullScreen);
+
 private:
     static QString shared(const KeyBinding &row);
 };

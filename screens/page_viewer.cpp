@@ -227,6 +227,15 @@ std::optional<ButtonRef> PageViewer::wheelButton(bool down)
     return ButtonRef{&Picture2, defs::index(down ? ViewerButton::Next : ViewerButton::Back)};
 }
 
+// The page follows the finger: swept to the left, the next page comes in from
+// the right, as Next's wipe shows it. Through the keys' gate, so nothing in a
+// wipe, and nothing where the button is greyed.
+void PageViewer::Form_Swipe(Swipe swipe)
+{
+    act(ButtonRef{&Picture2, defs::index(swipe == Swipe::RightToLeft ? ViewerButton::Next
+                                                                     : ViewerButton::Back)});
+}
+
 void PageViewer::click(std::int16_t Index)
 {
     switch (static_cast<ViewerButton>(Index)) {

@@ -48,6 +48,7 @@ protected:
     ControlArray &buttonArray() override { return Picture2; }
     void click(std::int16_t Index) override;
     std::optional<ButtonRef> wheelButton(bool down) override;
+    void Form_Swipe(Swipe swipe) override;
     void redrawSurface(SurfaceChange change) override;
 
 private:

@@ -30,6 +30,13 @@ bool MouseUp(PictureControl &button, Form &form)
 
 namespace quilox {
 
+void PictureButtonScreen::Form_DblClick()
+{
+    static constexpr KeyBinding FullScreenKey =
+        KeyBinding::viewing(Qt::Key_F11, ViewAction::ToggleFullScreen);
+    act(FullScreenKey);
+}
+
 void PictureButtonScreen::controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t,
                                            std::int16_t, float, float)
 {

@@ -32,6 +32,9 @@ protected:
 
     ControlArray *keyButtonArray() final { return &buttonArray(); }
 
+    // Where no button is, a double click is F11: full screen, or back.
+    void Form_DblClick() final;
+
     void controlMouseDown(ControlArray &array, std::int16_t Index, std::int16_t Button,
                           std::int16_t Shift, float X, float Y) final;
     void controlMouseMove(ControlArray &array, std::int16_t Index, std::int16_t Button,

@@ -9,6 +9,11 @@ KeyListWords ScreenForm::keyListWords() const
     return KeyWords::list();
 }
 
+QString ScreenForm::viewWords(bool fullScreen) const
+{
+    return KeyWords::view(fullScreen);
+}
+
 QString ScreenForm::keyMeaning(const KeyBinding &row)
 {
     return KeyWords::meaning(row, keyButtonArray());

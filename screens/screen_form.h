@@ -13,6 +13,7 @@ public:
 protected:
     KeyListWords keyListWords() const final;
     QString keyMeaning(const KeyBinding &row) final;
+    QString viewWords(bool fullScreen) const final;
 };
 
 } // namespace quilox

@@ -130,6 +130,7 @@ private slots:
     void pageTurnIsAnnounced();
     void focusFollowsActivation();
     void handOverIsAnnounced();
+    void fullScreenIsToldOnce();
 };
 
 void TestAccessibility::viewerTree_data()
@@ -187,16 +188,19 @@ void TestAccessibility::viewerTree()
     QCOMPARE(window->childAt(next.x(), next.y()), childNamed(window, u"次へ"_qs));
     const QPoint middle = viewer.window().mapToGlobal(QPoint(300, 200));
     QCOMPARE(window->childAt(middle.x(), middle.y()), picture);
-    // Each Press carries the keys that press the button, from the viewer's key table.
+    // Each Press carries the first key that presses the button, from the
+    // viewer's key table, as the accelerator of the string that AT-SPI
+    // clients split as mnemonic;path;accelerator (Qt's bridge joins with ';').
     const auto keys = [&](const QString &button) {
         return childNamed(window, button)
             ->actionInterface()
-            ->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+            ->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+            .join(u';');
     };
-    QCOMPARE(keys(u"メニュー"_qs), QStringList{u"Esc"_qs});
-    QCOMPARE(keys(u"戻る"_qs), (QStringList{u"Left"_qs, u"Up"_qs, u"PgUp"_qs, u"Backspace"_qs}));
-    QCOMPARE(keys(u"次へ"_qs), (QStringList{u"Right"_qs, u"Down"_qs, u"PgDown"_qs, u"Space"_qs}));
-    QCOMPARE(keys(u"終了"_qs), QStringList());
+    QCOMPARE(keys(u"メニュー"_qs), u";;Escape"_qs);
+    QCOMPARE(keys(u"戻る"_qs), u";;Left"_qs);
+    QCOMPARE(keys(u"次へ"_qs), u";;Right"_qs);
+    QCOMPARE(keys(u"終了"_qs), QString());
 }
 
 void TestAccessibility::menuTree()
@@ -214,11 +218,12 @@ void TestAccessibility::menuTree()
     const auto keys = [&](const QString &button) {
         return childNamed(window, button)
             ->actionInterface()
-            ->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+            ->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+            .join(u';');
     };
-    QCOMPARE(keys(u"キャラクター紹介"_qs), QStringList{u"1"_qs});
-    QCOMPARE(keys(u"システム解説"_qs), QStringList{u"2"_qs});
-    QCOMPARE(keys(u"終了"_qs), QStringList{u"Esc"_qs});
+    QCOMPARE(keys(u"キャラクター紹介"_qs), u";;1"_qs);
+    QCOMPARE(keys(u"システム解説"_qs), u";;2"_qs);
+    QCOMPARE(keys(u"終了"_qs), u";;Escape"_qs);
 }
 
 void TestAccessibility::splashIsItsPictureAndWords()
@@ -559,6 +564,44 @@ void TestAccessibility::focusFollowsActivation()
     QTRY_COMPARE(seen, (QStringList{u"FocusIn"_qs, u"focus "_qs + pageName(1)}));
     qDebug() << seen;
     p.runtime.setAccessibilityObserver({});
+}
+
+// Full screen coming and going is told once each, as a notification of the
+// window that shows with the words; a screen that opens in full screen, where
+// nothing changed, tells nothing.
+void TestAccessibility::fullScreenIsToldOnce()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    QTRY_VERIFY(viewer.window().isActiveWindow());
+    QStringList told;
+    p.runtime.setAccessibilityObserver([&](QAccessibleEvent &e) {
+        QAccessibleInterface *target = e.accessibleInterface();
+        if (target && target->role() == QAccessible::Notification) {
+            QVERIFY(target->parent() == accessible(viewer) ||
+                    target->parent() == accessible(p.Form1));
+            told << (e.type() == QAccessible::ObjectShow ? u"show "_qs : u"other "_qs) +
+                        target->text(QAccessible::Name);
+        }
+    });
+    const QSize screen = viewer.window().screen()->geometry().size();
+    QTest::keyClick(&viewer.window(), Qt::Key_F11);
+    QTRY_COMPARE(viewer.window().size(), screen);
+    QTest::keyClick(&viewer.window(), Qt::Key_Escape);
+    QTRY_COMPARE(viewer.window().size(), defs::ClientSizePx);
+    QCOMPARE(where(p), u"character page 1"_qs);
+    QTest::keyClick(&viewer.window(), Qt::Key_F11);
+    QTRY_COMPARE(viewer.window().size(), screen);
+    // To the menu, which opens full screen; then a page turn there and back.
+    click(viewer, viewer.pictureToWindow(defs::viewerButton(ViewerButton::Menu).rect()).center());
+    QTRY_COMPARE(where(p), u"menu"_qs);
+    QTRY_COMPARE(p.Form1.window().size(), screen);
+    QTest::keyClick(&p.Form1.window(), Qt::Key_F11);
+    QTRY_COMPARE(p.Form1.window().size(), defs::ClientSizePx);
+    p.runtime.setAccessibilityObserver({});
+    QCOMPARE(told, (QStringList{u"show 全画面表示"_qs, u"other 全画面表示"_qs,
+                                u"show ウィンドウ表示"_qs, u"other ウィンドウ表示"_qs,
+                                u"show 全画面表示"_qs, u"show ウィンドウ表示"_qs}));
 }
 
 void TestAccessibility::handOverIsAnnounced()

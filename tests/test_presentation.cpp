@@ -17,7 +17,8 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
-#include <QTreeWidget>
+#include <QAccessible>
+#include <QListWidget>
 
 using namespace quilox;
 using namespace quilox::test;
@@ -211,6 +212,9 @@ private slots:
     void desktopsFullScreenCounts();
     void viewKeysActOncePerPress();
     void fullScreenCarriesOverHandOvers();
+    void doubleClickWhereNoButtonIs_data();
+    void doubleClickWhereNoButtonIs();
+    void doubleClickSkipsTheSplash();
     void stillPointerHides();
     void zoomSteps();
     void zoomedWindowShowsTheLayoutScaled();
@@ -445,6 +449,73 @@ void TestPresentation::viewKeysActOncePerPress()
     QCOMPARE(where(p), QStringLiteral("character page 1"));
 }
 
+void TestPresentation::doubleClickWhereNoButtonIs_data()
+{
+    QTest::addColumn<int>("page"); // 0: the menu
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("togglesFullScreen");
+    QTest::addColumn<QString>("whereAfter");
+
+    // Away from every button: the menu's summary, a page's text.
+    QTest::addRow("menu, on its summary")
+        << 0 << QPoint(150, 200) << true << QStringLiteral("menu");
+    QTest::addRow("page, on its text")
+        << 1 << QPoint(300, 200) << true << QStringLiteral("character page 1");
+    QTest::addRow("page 4, on its text")
+        << 4 << QPoint(300, 200) << true << QStringLiteral("character page 4");
+    // On a button, two clicks as ever: two page turns.
+    QTest::addRow("page, on 次へ")
+        << 1 << on(ViewerButton::Next) << false << QStringLiteral("character page 3");
+    QTest::addRow("menu, on キャラクター紹介")
+        << 0 << on(MenuButton::Character) << false << QStringLiteral("character page 1");
+}
+
+// Where no button is, a double click does what F11 does, and a second one
+// takes it back; on a button it is two clicks.
+void TestPresentation::doubleClickWhereNoButtonIs()
+{
+    QFETCH(int, page);
+    QFETCH(QPoint, at);
+    QFETCH(bool, togglesFullScreen);
+    QFETCH(QString, whereAfter);
+    ProgramWithScaledPictures p;
+    Form &form = showScreen(p, page);
+    QTRY_VERIFY(form.isVisible() && form.takesKeys());
+    doubleClick(form, at);
+    QTRY_COMPARE(where(p), whereAfter);
+    Form &now = p.Form1.isLoaded() ? static_cast<Form &>(p.Form1) : p.Form2;
+    QTRY_VERIFY(now.takesKeys());
+    if (!togglesFullScreen) {
+        QVERIFY(!now.window().isFullScreen());
+        QCOMPARE(now.window().size(), defs::ClientSizePx);
+        return;
+    }
+    QTRY_VERIFY(now.window().isFullScreen());
+    QTRY_COMPARE(now.window().size(), screenSize());
+    // At the same place of the picture, now scaled on the screen.
+    const QPoint origin = pictureOnScreen().topLeft();
+    doubleClick(now, {edgePx(at.x(), origin.x()), edgePx(at.y(), origin.y())});
+    QTRY_VERIFY(!now.window().isFullScreen());
+    QTRY_COMPARE(now.window().size(), defs::ClientSizePx);
+    QCOMPARE(where(p), whereAfter);
+}
+
+// On the splash a double click skips it, as one click does, and the menu
+// follows windowed.
+void TestPresentation::doubleClickSkipsTheSplash()
+{
+    ProgramWithScaledPictures p;
+    QObject context;
+    whenTrue(
+        &context, [&] { return p.Form0.isVisible() && p.Form0.acceptsInput(); },
+        [&] { doubleClick(p.Form0, BareSplash); });
+    p.Main();
+    QTRY_VERIFY(p.Form1.isVisible());
+    QVERIFY(p.Form0.countdown() > Splash::TicksBeforeClose - 10);
+    QVERIFY(!p.Form1.window().isFullScreen());
+    QCOMPARE(p.Form1.window().size(), defs::ClientSizePx);
+}
+
 void TestPresentation::fullScreenCarriesOverHandOvers()
 {
     ProgramWithScaledPictures p;
@@ -660,11 +731,19 @@ void TestPresentation::keyListListsTheScreensKeys()
     QCOMPARE(says(QStringLiteral("Backspace")), QStringLiteral("戻る"));
     QCOMPARE(says(QStringLiteral("Home")), QStringLiteral("最初のページ"));
     QCOMPARE(says(QStringLiteral("F11")), QStringLiteral("全画面表示にする／戻す"));
-    // What the window shows is the rows.
-    const auto *table = list->findChild<QTreeWidget *>();
-    QVERIFY(table);
-    QCOMPARE(table->topLevelItemCount(), int(list->rows().size()));
-    QCOMPARE(table->topLevelItem(0)->text(0), list->rows().front().keys);
+    // What the window shows is the rows, in a list that screen readers read
+    // as a list, each row whole.
+    auto *shownList = list->findChild<QListWidget *>();
+    QVERIFY(shownList);
+    QCOMPARE(shownList->count(), int(list->rows().size()));
+    QCOMPARE(shownList->item(0)->text(), list->rows().front().keys);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(shownList);
+    QCOMPARE(read->role(), QAccessible::List);
+    QCOMPARE(read->text(QAccessible::Name), QStringLiteral("キー一覧"));
+    QCOMPARE(read->childCount(), int(list->rows().size()));
+    QCOMPARE(read->child(0)->role(), QAccessible::ListItem);
+    QCOMPARE(read->child(0)->text(QAccessible::Name),
+             list->rows().front().keys + u'\u3000' + list->rows().front().meaning);
 
     // A fresh F1 closes it, and the page takes keys again.
     send(focused, QEvent::KeyPress, Qt::Key_F1, false);

@@ -153,6 +153,12 @@ Q_DECLARE_METATYPE(Action)
 class TestScreens : public QObject {
     Q_OBJECT
 
+private:
+    // A finger on the touch screen, from one point of the window to another
+    // in steps, as a touch screen reports it; Qt makes the mouse events.
+    void touchDrag(Form &form, QPoint from, QPoint to);
+    QPointingDevice *touchScreen_ = nullptr;
+
 private slots:
     void initTestCase();
     void pictureButton_data();
@@ -172,6 +178,10 @@ private slots:
     void closeDuringAWipe_data();
     void closeDuringAWipe();
     void fastDoubleClickOnNext();
+    void swipeTurnsThePage_data();
+    void swipeTurnsThePage();
+    void swipeDuringAWipeDoesNothing();
+    void tapOnAButtonClicksIt();
     void nestedClickAtAPageBound_data();
     void nestedClickAtAPageBound();
     void menuIgnoresInputWhileHandingOver();
@@ -184,6 +194,7 @@ private slots:
 
 void TestScreens::initTestCase()
 {
+    touchScreen_ = QTest::createTouchDevice();
     // The scaled runs must really run scaled.
     if (QGuiApplication::screens().size() == 1)
         QCOMPARE(scale(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
@@ -688,6 +699,100 @@ void TestScreens::fastDoubleClickOnNext()
     QVERIFY(surfaceIs(viewer, page(defs::Section::System, 3)));
     QCOMPARE(visibility(viewer), (QList<bool>{true, true, true, true}));
     QVERIFY(allEnabled(viewer, true));
+}
+
+void TestScreens::touchDrag(Form &form, QPoint from, QPoint to)
+{
+    constexpr int Steps = 4;
+    QWidget *window = &form.window();
+    QTest::touchEvent(window, touchScreen_).press(0, from, window);
+    for (int i = 1; i <= Steps; ++i)
+        QTest::touchEvent(window, touchScreen_).move(0, from + (to - from) * i / Steps, window);
+    QTest::touchEvent(window, touchScreen_).release(0, to, window);
+}
+
+void TestScreens::swipeTurnsThePage_data()
+{
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("byTouch");
+    QTest::addColumn<int>("toPage");
+
+    const QPoint right{480, 200};
+    const QPoint left{120, 200};
+    QTest::addRow("right to left: next") << 2 << right << left << true << 3;
+    QTest::addRow("left to right: back") << 2 << left << right << true << 1;
+    QTest::addRow("right to left on the last page") << 4 << right << left << true << 4;
+    QTest::addRow("left to right on the first page") << 1 << left << right << true << 1;
+    QTest::addRow("just far enough") << 2 << QPoint(300, 200) << QPoint(240, 200) << true << 3;
+    QTest::addRow("short") << 2 << QPoint(300, 200) << QPoint(241, 200) << true << 2;
+    QTest::addRow("vertical") << 2 << QPoint(300, 60) << QPoint(300, 360) << true << 2;
+    QTest::addRow("more down than across") << 2 << QPoint(400, 60) << QPoint(260, 360) << true << 2;
+    QTest::addRow("starting on 次へ")
+        << 2 << on(ViewerButton::Next) << on(ViewerButton::Next) - QPoint(300, 0) << true << 2;
+    QTest::addRow("starting on 戻る")
+        << 2 << on(ViewerButton::Back) << on(ViewerButton::Back) + QPoint(300, 0) << true << 2;
+    QTest::addRow("the mouse dragged across") << 2 << right << left << false << 2;
+}
+
+// A finger swept across a page where no button is turns it as the button
+// would: right to left 次へ, left to right 戻る; nothing where that button is
+// greyed, for a short or steep stroke, from a button, or for the mouse.
+void TestScreens::swipeTurnsThePage()
+{
+    QFETCH(int, fromPage);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, byTouch);
+    QFETCH(int, toPage);
+    ProgramWithScaledPictures p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    goToPage(viewer, fromPage);
+    QCOMPARE(viewer.currentPage(), fromPage);
+    if (byTouch) {
+        touchDrag(viewer, from, to);
+    } else {
+        press(viewer, from);
+        moveTo(viewer, (from + to) / 2);
+        moveTo(viewer, to);
+        release(viewer, to);
+    }
+    QTRY_COMPARE(viewer.currentPage(), toPage);
+    QTRY_VERIFY(viewer.takesKeys());
+    QVERIFY(surfaceIs(viewer, page(defs::Section::Character, toPage)));
+    QCOMPARE(visibility(viewer), (QList<bool>{true, toPage != 1, toPage != 4, true}));
+    QCOMPARE(where(p), QStringLiteral("character page %1").arg(toPage));
+}
+
+// A swipe while a page turns is dropped, not saved up.
+void TestScreens::swipeDuringAWipeDoesNothing()
+{
+    ProgramWithScaledPictures p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    int yields = 0;
+    p.runtime.setYieldObserver([&] {
+        if (++yields == 10)
+            touchDrag(viewer, {480, 200}, {120, 200});
+    });
+    touchDrag(viewer, {480, 200}, {120, 200});
+    p.runtime.setYieldObserver({});
+    QVERIFY(yields >= 10);
+    QTRY_VERIFY(viewer.takesKeys());
+    QCOMPARE(viewer.currentPage(), 2);
+    QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 2)));
+}
+
+// A tap is a click, as Qt's mouse events made from the touch give it.
+void TestScreens::tapOnAButtonClicksIt()
+{
+    ProgramWithScaledPictures p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    touchDrag(viewer, on(ViewerButton::Next), on(ViewerButton::Next));
+    QTRY_COMPARE(viewer.currentPage(), 2);
+    QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 2)));
+    touchDrag(viewer, on(ViewerButton::Menu), on(ViewerButton::Menu));
+    QTRY_COMPARE(where(p), QStringLiteral("menu"));
 }
 
 void TestScreens::nestedClickAtAPageBound_data()

@@ -168,6 +168,21 @@ void click(Form &form, QPoint pos, Qt::MouseButton button)
     release(form, pos, button);
 }
 
+void doubleClick(Form &form, QPoint pos)
+{
+    QWidget *window = &form.window();
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, pos, window->mapToGlobal(pos), Qt::LeftButton, held, Qt::NoModifier,
+                          QPointingDevice::primaryPointingDevice());
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
 void closeBox(Form &form)
 {
     // What the window manager's close request becomes inside Qt.

@@ -98,6 +98,9 @@ void moveAfterLostRelease(Form &form, QPoint pos);
 void forgetHeldButtons();
 void release(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 void click(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
+// A double click with the left button as the platform reports it: a press and
+// its release, then the second press as a double click and its release.
+void doubleClick(Form &form, QPoint pos);
 // The close box of the title bar.
 void closeBox(Form &form);
 

@@ -30,7 +30,11 @@ MENU_NAME = "メニュー"
 CAPTION = "今月のＱＵＩＬＯＸ１"
 QUESTION = "終了しますか？"
 KEY_LIST = "キー一覧"
-FIRST_KEY_ROW = ("F11", "全画面表示にする／戻す")
+FULL_SCREEN = "全画面表示"
+WINDOWED = "ウィンドウ表示"
+# Words Orca speaks for a state, which a push button's key must never sound like.
+STATE_WORDS = ("up", "down", "pressed", "not pressed", "checked", "selected")
+FIRST_KEY_ROW = ("F11", "全画面表示にする／戻す")  # one row, read whole
 
 RECORD_START = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s?\{.*\}\s*$", re.S)
@@ -238,12 +242,36 @@ class Check:
         self.ok("the menu: Orca said %s" % quoted(self.log.speech()[after - 1:after + 1]))
         return after + 1
 
-    def expect_button(self, key, name, since):
-        """Orca says the button that key focused; the index after."""
+    def expect_button(self, key, name, since, accelerator=None):
+        """Orca says the button that key focused, its role and, unless None,
+        the key that presses it (an empty one: none); the index after."""
         self.key(key)
         at = self.said("the focused button %s" % name, since, lambda s: s.startswith(name + " "))
-        self.ok("%s: Orca said %s" % (key, quoted([self.log.speech()[at]])))
+        said = self.log.speech()[at]
+        if accelerator is not None:
+            words = said.rstrip(".").split()
+            want = [name, "push", "button"] + ([accelerator] if accelerator else [])
+            if words != want or any(w in STATE_WORDS for w in words[3:]):
+                self.fail("%s: Orca said %s, not 「%s」" % (key, quoted([said]), " ".join(want)))
+        self.ok("%s: Orca said %s" % (key, quoted([said])))
         return at + 1
+
+    def expect_view(self, key, words, since):
+        """key changes the view: Orca says words once, and nothing more of the
+        window than the key's own name; the index after what the next key
+        (x, which does nothing here) makes it say."""
+        self.key(key)
+        at = self.said("「%s」" % words, since, lambda s: s.rstrip(".").endswith(words))
+        self.key("x")
+        end = self.said("the name of x", at + 1, lambda s: s.strip() == "x")
+        during = self.log.speech()[since:end]
+        told = [s for s in during if words in s]
+        others = [s for s in during if s.strip().rstrip(".").lower() not in (key.lower(), "x")
+                  and words not in s]
+        if len(told) != 1 or others:
+            self.fail("%s: Orca said %s, not 「%s」 once alone" % (key, quoted(during), words))
+        self.ok("%s: Orca said %s" % (key, quoted(during)))
+        return end + 1
 
     def spoken_once(self, page, during):
         """Of page n, and of no other page, Orca said the name and the words once."""
@@ -264,6 +292,10 @@ class Check:
         whose window has the keyboard again by then. The index after."""
         self.key("F1")
         at = self.said("「%s」" % KEY_LIST, since, lambda s: KEY_LIST in s)
+        # Read as a list: Orca tells how many rows it has, and no tree.
+        listed = self.said("「List with … items」", at, lambda s: s.startswith("List with "))
+        if any("tree" in s for s in self.log.speech()[at:listed + 1]):
+            self.fail("F1: Orca said %s, a tree" % quoted(self.log.speech()[at:listed + 1]))
         keys, meaning = FIRST_KEY_ROW
         key = self.said("the first row's key %s" % keys, at + 1, lambda s: s.startswith(keys))
         row = self.said("what %s does" % keys, key, lambda s: meaning in s)
@@ -280,7 +312,7 @@ class Check:
                        check=True)
         mark = self.expect_menu(mark)
         mark = self.expect_key_list(mark)
-        mark = self.expect_button("Tab", "キャラクター紹介", mark)
+        mark = self.expect_button("Tab", "キャラクター紹介", mark, "1")
 
         # Opening the section: the window, then page 1, which keeps the focus.
         self.key("1")
@@ -291,15 +323,18 @@ class Check:
         turn = mark
         self.key("Right")
         self.expect_page(2, turn, "[image | %s]" % PAGE_NAME.format(1))
-        mark = self.expect_button("Tab", "メニュー", turn)
+        mark = self.expect_button("Tab", "メニュー", turn, "escape")
         self.spoken_once(2, self.log.speech()[turn:mark - 1])
-        mark = self.expect_button("Tab", "戻る", mark)
-        mark = self.expect_button("Tab", "次へ", mark)
+        mark = self.expect_button("Tab", "戻る", mark, "left")
+        mark = self.expect_button("Tab", "次へ", mark, "right")
 
         # And from the focused 次へ, page 3, once.
         turn = mark
         self.key("Return")
-        self.expect_page(3, turn, "[push button | 次へ]")
+        after = self.expect_page(3, turn, "[push button | 次へ]")
+        # Full screen and back, each told once; Escape first leaves full screen.
+        after = self.expect_view("F11", FULL_SCREEN, after)
+        self.expect_view("Escape", WINDOWED, after)
         self.key("Escape")
         mark = self.expect_menu(turn)
         self.spoken_once(3, self.log.speech()[turn:mark - 2])
