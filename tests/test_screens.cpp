@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <memory>
 #include <optional>
 
 using namespace quilox;
@@ -157,7 +158,8 @@ private:
     // A finger on the touch screen, from one point of the window to another
     // in steps, as a touch screen reports it; Qt makes the mouse events.
     void touchDrag(Form &form, QPoint from, QPoint to);
-    QPointingDevice *touchScreen_ = nullptr;
+    // Deleted with the test object, which unregisters it.
+    std::unique_ptr<QPointingDevice> touchScreen_;
 
 private slots:
     void initTestCase();
@@ -194,7 +196,7 @@ private slots:
 
 void TestScreens::initTestCase()
 {
-    touchScreen_ = QTest::createTouchDevice();
+    touchScreen_.reset(QTest::createTouchDevice());
     // The scaled runs must really run scaled.
     if (QGuiApplication::screens().size() == 1)
         QCOMPARE(scale(), qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
@@ -705,10 +707,11 @@ void TestScreens::touchDrag(Form &form, QPoint from, QPoint to)
 {
     constexpr int Steps = 4;
     QWidget *window = &form.window();
-    QTest::touchEvent(window, touchScreen_).press(0, from, window);
+    QTest::touchEvent(window, touchScreen_.get()).press(0, from, window);
     for (int i = 1; i <= Steps; ++i)
-        QTest::touchEvent(window, touchScreen_).move(0, from + (to - from) * i / Steps, window);
-    QTest::touchEvent(window, touchScreen_).release(0, to, window);
+        QTest::touchEvent(window, touchScreen_.get())
+            .move(0, from + (to - from) * i / Steps, window);
+    QTest::touchEvent(window, touchScreen_.get()).release(0, to, window);
 }
 
 void TestScreens::swipeTurnsThePage_data()
