@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace quilox {
 
@@ -10,6 +11,11 @@ namespace {
 int toDevice(int logical, qreal devicePixelRatio)
 {
     return qRound(logical * devicePixelRatio);
+}
+
+void releaseViewed(void *viewed)
+{
+    delete static_cast<QImage *>(viewed);
 }
 
 } // namespace
@@ -36,6 +42,7 @@ QSize toDevicePixels(QSize logical, qreal devicePixelRatio)
 void Surface::reset(QImage image)
 {
     image_ = std::move(image);
+    viewed_ = nullptr;
     blankSize_ = QSize();
     dirty_ = QRectF(QPointF(0, 0), image_.deviceIndependentSize()).toAlignedRect();
 }
@@ -43,6 +50,7 @@ void Surface::reset(QImage image)
 void Surface::resetBlank(QSize devicePixels, qreal devicePixelRatio, QColor colour)
 {
     image_ = QImage();
+    viewed_ = nullptr;
     blankSize_ = devicePixels;
     blankRatio_ = devicePixelRatio;
     blankColour_ = colour;
@@ -52,6 +60,7 @@ void Surface::resetBlank(QSize devicePixels, qreal devicePixelRatio, QColor colo
 void Surface::clear()
 {
     image_ = QImage();
+    viewed_ = nullptr;
     blankSize_ = QSize();
 }
 
@@ -80,6 +89,36 @@ void Surface::makeBlank() const
     image_.fill(blankColour_);
 }
 
+// A read-only view, which Qt copies at the first write, unless makeWritable
+// finds that nothing else holds the image any more.
+void Surface::shareTop(const QImage &image, int height)
+{
+    if (height == image.height()) {
+        reset(image);
+        return;
+    }
+    auto *viewed = new QImage(image);
+    reset(QImage(viewed->constBits(), image.width(), height, image.bytesPerLine(), image.format(),
+                 releaseViewed, viewed));
+    image_.setDevicePixelRatio(image.devicePixelRatio());
+    viewed_ = viewed;
+}
+
+void Surface::makeWritable()
+{
+    makeBlank();
+    QImage *viewed = std::exchange(viewed_, nullptr);
+    // Checked in this order: while image_ alone holds its pixels, they hold
+    // the viewed image.
+    if (!viewed || !image_.isDetached() || !viewed->isDetached())
+        return;
+    auto *writable = new QImage(std::move(*viewed));
+    QImage view(writable->bits(), image_.width(), image_.height(), writable->bytesPerLine(),
+                writable->format(), releaseViewed, writable);
+    view.setDevicePixelRatio(image_.devicePixelRatio());
+    image_ = std::move(view);
+}
+
 QRect Surface::takeDirty()
 {
     const QRect dirty = dirty_;
@@ -104,13 +143,15 @@ bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int x
     target &= src.image().rect().translated(-offset);
     if (target.isEmpty())
         return true;
-    // A copy of a whole image onto another of its size shares its pixels until
-    // either is written: at a screen's size a page is tens of MiB.
-    if (offset.isNull() && target == whole && target == src.image().rect()) {
-        dest.reset(src.image());
+    // A copy of a whole image onto another of its size, or onto the top of a
+    // taller one as wide (a page is a row taller than the window), shares its
+    // pixels until either is written: at a screen's size a page is tens of MiB.
+    if (offset.isNull() && target == whole && target.width() == src.image().width()) {
+        const QImage &from = src.image();
+        dest.shareTop(from, target.height());
         return true;
     }
-    dest.makeBlank();
+    dest.makeWritable();
     const std::size_t rowBytes = std::size_t(target.width()) * sizeof(QRgb);
     const QImage &from = src.image();
     for (int row = target.top(); row <= target.bottom(); ++row) {

@@ -31,8 +31,16 @@ private:
     // Makes the blank image, if one waits.
     void makeBlank() const;
     QSize deviceSize() const;
+    // The image becomes a view of the top rows of a taller one, as wide.
+    void shareTop(const QImage &image, int height);
+    // Before a write: makes the blank, or a view that alone holds its image
+    // writable where it is.
+    void makeWritable();
 
     mutable QImage image_;
+    // The taller image that image_ views, held by image_'s own pixels; read
+    // only while image_ alone holds them.
+    QImage *viewed_ = nullptr;
     mutable QSize blankSize_;
     qreal blankRatio_ = 1;
     QColor blankColour_;
@@ -53,7 +61,8 @@ inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 // (x, y), unchanged, clipped to both images. The rectangle is in logical
 // pixels; the copy is of the device pixels it covers, and both surfaces must
 // have the same device pixel ratio. A copy of the whole of src onto the whole
-// of dest shares the pixels until either is written. Only SRCCOPY is
+// of dest, or of the top of a taller src as wide, shares the pixels until
+// either is written. Only SRCCOPY is
 // supported; any other raster operation copies nothing and fails.
 bool BitBlt(Surface &dest, int x, int y, int w, int h, const Surface &src, int xSrc, int ySrc,
             std::uint32_t rop);

@@ -967,6 +967,40 @@ void TestLayer::blankSurfaceAndWholeCopies()
     QCOMPARE(whole.image().pixel(8, 0), qRgb(255, 0, 0));
     QCOMPARE(whole.image().pixel(7, 0), qRgb(10, 20, 30));
     QCOMPARE(src.image().pixel(8, 0), qRgb(10, 20, 30));
+    // A page is a row taller than the window: the copy shares its top rows;
+    // written while the page holds them, it takes pixels of its own, and once
+    // it alone holds them, it writes them where they are.
+    Surface page;
+    {
+        QImage tall(40, 32, QImage::Format_RGB32);
+        tall.fill(qRgb(40, 50, 60));
+        tall.setDevicePixelRatio(2);
+        page.reset(tall);
+    }
+    Surface top;
+    top.resetBlank(QSize(40, 30), 2, Qt::white);
+    QVERIFY(BitBlt(top, 0, 0, 20, 15, page, 0, 0, SRCCOPY));
+    QCOMPARE(top.image().size(), QSize(40, 30));
+    QCOMPARE(top.image().devicePixelRatio(), 2.0);
+    QVERIFY(top.image().constBits() == page.image().constBits());
+    Surface alone = top;
+    QVERIFY(BitBlt(top, 19, 14, 1, 1, strip, 0, 0, SRCCOPY));
+    QCOMPARE(top.image().pixel(39, 29), qRgb(255, 0, 0));
+    QCOMPARE(top.image().pixel(37, 27), qRgb(40, 50, 60));
+    QCOMPARE(page.image().pixel(39, 29), qRgb(40, 50, 60));
+    QVERIFY(top.image().constBits() != page.image().constBits());
+    const uchar *pagePixels = page.image().constBits();
+    page.clear();
+    Surface twin = alone;
+    QVERIFY(BitBlt(twin, 0, 0, 1, 1, strip, 0, 0, SRCCOPY));
+    QCOMPARE(twin.image().pixel(1, 1), qRgb(255, 0, 0));
+    QCOMPARE(alone.image().pixel(1, 1), qRgb(40, 50, 60));
+    QCOMPARE(alone.image().constBits(), pagePixels);
+    QVERIFY(BitBlt(alone, 0, 0, 1, 1, strip, 0, 0, SRCCOPY));
+    QCOMPARE(alone.image().constBits(), pagePixels);
+    QCOMPARE(alone.image().pixel(1, 1), qRgb(255, 0, 0));
+    QCOMPARE(alone.image().pixel(2, 2), qRgb(40, 50, 60));
+    QCOMPARE(alone.image().size(), QSize(40, 30));
     // A part copied onto a blank surface: the rest is the blank's colour.
     Surface part;
     part.resetBlank(QSize(40, 30), 2, Qt::white);
