@@ -364,7 +364,7 @@ void Form::viewScaleChanged()
         if (def_.autoRedraw)
             redrawSurface(SurfaceChange::Rescaled);
     }
-    window_->update();
+    view_.repaintForScale();
 }
 
 void Form::viewStateChanged()

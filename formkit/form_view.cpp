@@ -15,6 +15,11 @@ namespace quilox {
 
 namespace {
 
+// How long a window going full screen waits for the screen's size before it
+// repaints at the new scale all the same; window managers answer within a
+// few frames.
+constexpr int FullScreenAnswerMs = 250;
+
 QSize zoomed(QSize layout, qreal zoom)
 {
     return {qRound(layout.width() * zoom), qRound(layout.height() * zoom)};
@@ -24,7 +29,11 @@ QSize zoomed(QSize layout, qreal zoom)
 
 FormView::FormView(QWidget &window, Runtime &runtime, Host &host)
     : window_(window), runtime_(runtime), host_(host), frame_(window, runtime)
-{}
+{
+    answerWait_.setSingleShot(true);
+    answerWait_.setInterval(FullScreenAnswerMs);
+    QObject::connect(&answerWait_, &QTimer::timeout, &window_, [this] { window_.update(); });
+}
 
 Presentation &FormView::presentation() const
 {
@@ -151,6 +160,23 @@ void FormView::follow()
     scale_ = scale;
     if (host_.isLoaded())
         host_.viewScaleChanged();
+}
+
+void FormView::repaintForScale()
+{
+    if (isFullScreen() && window_.size() != screen()->geometry().size()) {
+        answerWait_.start();
+        return;
+    }
+    answerWait_.stop();
+    window_.update();
+}
+
+void FormView::windowResized()
+{
+    // Qt repaints a window that changed size.
+    answerWait_.stop();
+    follow();
 }
 
 void FormView::windowStateTold(Qt::WindowStates state)

@@ -11,6 +11,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 class QScreen;
 class QWidget;
@@ -66,10 +67,18 @@ public:
     // changed.
     void follow();
 
+    // Repaints the window for a new scale. A window going full screen takes
+    // the screen's size only when the window system answers, and Qt repaints
+    // it whole then: painted before, the picture at the new scale would show
+    // cropped to the old size for a frame, and the answer would wait for that
+    // frame. Where nothing answers (no window manager), it repaints anyway
+    // after FullScreenAnswerMs.
+    void repaintForScale();
+
     // What the window tells of itself.
     void windowStateChanged();
     void windowStateTold(Qt::WindowStates state);
-    void windowResized() { follow(); }
+    void windowResized();
     void screenChanged();
     void frameKnown();
 
@@ -90,6 +99,7 @@ private:
     Runtime &runtime_;
     Host &host_;
     WindowFrame frame_;
+    QTimer answerWait_;
     qreal scale_ = 1;
     qreal windowRatio_ = 1;
 };

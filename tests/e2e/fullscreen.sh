@@ -151,4 +151,32 @@ ok "Ctrl+plus on the menu shown again: centred ${ZOOMED_W} × ${ZOOMED_H}"
 type_key Escape
 answer_question "$pid" yes "$shots/fullscreen_question.png" "$menu"
 expect_exit_zero "$pid"
+
+# With no window manager to carry full screen out, the window keeps its size;
+# after a moment's wait for an answer, F11 shows the picture at the
+# full-screen scale all the same, centred on the window, so that the window
+# shows where the clicks land.
+kill "${x_pids[1]}"
+wait_until 5 sh -c '! wmctrl -m >/dev/null 2>&1' || fail "openbox did not end"
+launch "$program"
+splash=$(first_window "no window appeared without a window manager")
+wait_until 5 has_focus "$splash" || fail "the splash does not have the keyboard without a window manager"
+type_key Return
+menu=$(next_window "$splash")
+wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard without a window manager"
+type_key F11
+middle="$x_work/drawn_menu_middle.png"
+# The picture's device origin in the window: half the spare pixels, rounded
+# towards zero.
+convert "$(drawn_screen menu.jpg "$SCALE_NUM/$SCALE_DEN")" \
+    -crop "600x420+$(((PICTURE_W - 600) / 2))+$(((PICTURE_H - 420) / 2))" +repage "$middle"
+menu_shows_middle() {
+    grab_client "$menu" "$x_work/client.png" && is_drawn "$x_work/client.png" "$middle" 0 0
+}
+wait_until "$DRAWN_WITHIN_S" menu_shows_middle ||
+    fail "F11 with no window manager: the window does not show the menu at the full-screen scale:" \
+        "$(differ_per_million "$x_work/client.png" "$middle" 0 0) per million differ"
+client_size_is "$menu" 600 420 || fail "with no window manager the menu is $(client_geometry "$menu")"
+ok "F11 with no window manager: the 600 × 420 window shows the middle of the full-screen picture"
+kill "$pid"
 echo "full screen and zoom passed"
