@@ -85,12 +85,6 @@ table x
 # A mistake opens no window: each run above ended by itself within its time.
 [ "$failures" -eq 0 ] || fail "$failures of the command lines went wrong"
 
-covers_screen() { [ "$(client_geometry "$1")" = "0 0 $SCREEN_W $SCREEN_H" ]; }
-client_size_is() {
-    local x y w h
-    read -r x y w h < <(client_geometry "$1")
-    [ "$w $h" = "$2 $3" ]
-}
 launch "$program" --fullscreen
 splash=$(first_window "--fullscreen: no window appeared")
 wait_until 5 covers_screen "$splash" || fail "--fullscreen: the splash covers $(client_geometry "$splash")"

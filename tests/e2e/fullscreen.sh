@@ -24,15 +24,7 @@ readonly ZOOMED_W=900 ZOOMED_H=630
 
 scaled() { echo $(((($1) * SCALE_NUM + SCALE_DEN / 2) / SCALE_DEN)); }
 
-type_key() { xdotool key --clearmodifiers "$1"; }
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
-covers_screen() { [ "$(client_geometry "$1")" = "0 0 $SCREEN_W $SCREEN_H" ]; }
-client_size_is() {
-    local x y w h
-    read -r x y w h < <(client_geometry "$1")
-    [ "$w $h" = "$2 $3" ]
-}
 # The frame's centre on the screen's, within a pixel or two.
 frame_centred() {
     local x y w h

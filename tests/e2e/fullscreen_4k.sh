@@ -25,14 +25,6 @@ readonly DRAWN_WITHIN_S=60
 readonly FUZZ=6% MAX_DIFF_PERMILLE=5
 readonly PAGE_ABOVE_BAR="600 390 0 0"
 
-type_key() { xdotool key --clearmodifiers "$1"; }
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
-covers_screen() { [ "$(client_geometry "$1")" = "0 0 $SCREEN_W $SCREEN_H" ]; }
-client_size_is() {
-    local x y w h
-    read -r x y w h < <(client_geometry "$1")
-    [ "$w $h" = "$2 $3" ]
-}
 
 # The 2x artwork scaled to the full-screen picture, as the program shows it
 # until its drawing comes.

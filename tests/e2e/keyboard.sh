@@ -36,7 +36,6 @@ ring_on_character_entry() {
         [ "#$(pixel "$x_work/ring.png" $((x - 2)) $((y - 2)))" = "$RING_INNER" ]
 }
 
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
 # The new window, once it is the program's only one and has the keyboard.
 next_focused_window() {
@@ -46,10 +45,6 @@ next_focused_window() {
     echo "$w"
 }
 
-
-type_key() {
-    xdotool key --clearmodifiers "$1"
-}
 
 x_start
 ok "X server $DISPLAY with openbox"

@@ -38,14 +38,6 @@ readonly FULL_X=$(((SCREEN_W - FULL_W) / 2))
 # the line is out stays so.
 readonly TOLD_WITHIN_S=30
 
-type_key() { xdotool key --clearmodifiers "$1"; }
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
-covers_screen() { [ "$(client_geometry "$1")" = "0 0 $SCREEN_W $SCREEN_H" ]; }
-client_size_is() {
-    local x y w h
-    read -r x y w h < <(client_geometry "$1")
-    [ "$w $h" = "$2 $3" ]
-}
 
 # scaled_reference PICTURE W H: the 2x artwork scaled to W × H device pixels
 # with a smooth filter; made once.

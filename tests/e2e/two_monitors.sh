@@ -28,8 +28,6 @@ readonly ZOOM_STEPS=("150 900 630" "200 1200 840" "250 1500 1050" "300 1800 1260
 readonly WINDOW_FUZZ=6% WINDOW_MAX_PERMILLE=5 DRAWN_WITHIN_S=30
 readonly PAGE_ABOVE_BAR="600 390 0 0"
 
-type_key() { xdotool key --clearmodifiers "$1"; }
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 
 # Openbox reads the monitors again when the server says the screen changed,
 # and sets the work area (the monitors' bounding box) each time, so a new work
@@ -73,11 +71,6 @@ remove_right() {
     ok "RIGHT removed: $(monitors)"
 }
 
-client_size_is() {
-    local x y w h
-    read -r x y w h < <(client_geometry "$1")
-    [ "$w $h" = "$2 $3" ]
-}
 # centred_on WINDOW MONITOR: the frame centred on the monitor, to the pixel
 # (half a pixel of an odd difference either way).
 centred_on() {

@@ -115,6 +115,17 @@ client_geometry() {
         /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}'
 }
 
+# client_size_is WINDOW W H: the client area is W × H.
+client_size_is() {
+    local x y w h
+    read -r x y w h < <(client_geometry "$1")
+    [ "$w $h" = "$2 $3" ]
+}
+
+covers_screen() { [ "$(client_geometry "$1")" = "0 0 $SCREEN_W $SCREEN_H" ]; }
+has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+type_key() { xdotool key --clearmodifiers "$1"; }
+
 # "left right top bottom" of the frame the window manager put around it.
 frame_extents() {
     xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
