@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -234,6 +235,23 @@ void printSurround(QSize screenPx, QPoint origin)
                     h - 1 - origin.y() / 2, black);
 }
 
+// The page scaled and drawn for a screen, and where it shows on it.
+struct PagesOnScreen {
+    qreal scale;
+    QImage scaled;
+    QImage drawn;
+    QPoint origin;
+};
+
+std::optional<PagesOnScreen> pagesOnScreen(QSize screenPx)
+{
+    const qreal scale = fitScale(screenPx);
+    PagesOnScreen pages{scale, fittedPage(scale), drawnPage(scale), fittedOrigin(screenPx, scale)};
+    if (pages.scaled.isNull() || pages.drawn.isNull() || pages.drawn.size() != pages.scaled.size())
+        return std::nullopt;
+    return pages;
+}
+
 // The first frame may be the scaled picture or, should the drawing come
 // first, the drawn one: where the two differ beyond the watcher's
 // tolerance, the probe accepts either.
@@ -243,12 +261,10 @@ int printProbes(int argc, char *argv[])
     if (argc < 4 || !parseScreen(argv[2], screenPx))
         return 2;
     QGuiApplication app(argc, argv);
-    const qreal scale = fitScale(screenPx);
-    const QImage page = fittedPage(scale);
-    const QImage drawn = drawnPage(scale);
-    if (page.isNull() || drawn.isNull() || drawn.size() != page.size())
+    const auto pages = pagesOnScreen(screenPx);
+    if (!pages)
         return 1;
-    const QPoint origin = fittedOrigin(screenPx, scale);
+    const auto &[scale, page, drawn, origin] = *pages;
     for (int i = 3; i < argc; ++i) {
         int x = 0;
         int y = 0;
@@ -279,12 +295,10 @@ int printDrawnProbes(int argc, char *argv[])
     if (argc != 3 || !parseScreen(argv[2], screenPx))
         return 2;
     QGuiApplication app(argc, argv);
-    const qreal scale = fitScale(screenPx);
-    const QImage page = fittedPage(scale);
-    const QImage drawn = drawnPage(scale);
-    if (page.isNull() || drawn.isNull() || drawn.size() != page.size())
+    const auto pages = pagesOnScreen(screenPx);
+    if (!pages)
         return 1;
-    const QPoint origin = fittedOrigin(screenPx, scale);
+    const auto &[scale, page, drawn, origin] = *pages;
     const int barTop =
         qRound(quilox::defs::viewerButton(quilox::defs::ViewerButton::Menu).loadPosPx.y() * scale);
     const int cellW = drawn.width() / DrawnGridColumns;
