@@ -18,7 +18,7 @@ QImage decodeFile(const QString &name)
 
 } // namespace
 
-QImage decodePicture(const char *resource, qreal devicePixelRatio)
+QImage decodePicture(const char *resource, qreal devicePixelRatio, QPoint place)
 {
     if (devicePixelRatio == 1)
         return decodeFile(QString::fromLatin1(resource)).convertToFormat(QImage::Format_RGB32);
@@ -29,8 +29,8 @@ QImage decodePicture(const char *resource, qreal devicePixelRatio)
     if (devicePixelRatio != sourceRatio) {
         const QSize logical(qRound(image.width() / sourceRatio),
                             qRound(image.height() / sourceRatio));
-        image = image.scaled(toDevicePixels(logical, devicePixelRatio), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
+        image = image.scaled(toDevicePixels(QRect(place, logical), devicePixelRatio).size(),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     image = image.convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);

@@ -147,9 +147,16 @@ void PictureControl::decode()
     const qreal ratio = form_.devicePixelRatio();
     drawn_ = false;
     drawingAhead_ = false;
-    takePicture(decodePicture(pictureSource_, ratio));
-    if (isDrawnRatio(ratio))
+    // The layout stays: at a ratio between the sets, the picture's device
+    // size is its place's, which can differ by a device pixel from its
+    // rounded size.
+    const QSize size = size_;
+    takePicture(decodePicture(pictureSource_, ratio, pos_));
+    if (isDrawnRatio(ratio)) {
+        if (!size.isEmpty())
+            size_ = size;
         form_.orderDrawing(drawOrder());
+    }
 }
 
 DrawOrder PictureControl::drawOrder() const

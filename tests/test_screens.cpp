@@ -43,8 +43,9 @@ QRect device(const QRect &r, qreal ratio = scale())
 }
 
 // An embedded picture as a screen of this scale must show it: the 1x picture at
-// 1, the 2x one at 2, and the 2x one smoothly scaled to the device size between.
-QImage picture(const char *resource, QSize logicalSize, qreal ratio = scale())
+// 1, the 2x one at 2, and the 2x one smoothly scaled to the device size between,
+// that of its place (between the rounded ends of its rectangle there).
+QImage picture(const char *resource, QSize logicalSize, qreal ratio = scale(), QPoint place = {})
 {
     if (ratio == 1)
         return QImage(QString::fromLatin1(resource)).convertToFormat(QImage::Format_RGB32);
@@ -52,7 +53,7 @@ QImage picture(const char *resource, QSize logicalSize, qreal ratio = scale())
     name.insert(name.lastIndexOf(u'.'), QStringLiteral("@2x"));
     QImage image(name);
     image.setDevicePixelRatio(1);
-    const QSize size(device(logicalSize.width(), ratio), device(logicalSize.height(), ratio));
+    const QSize size = device(QRect(place, logicalSize), ratio).size();
     if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image.convertToFormat(QImage::Format_RGB32);
@@ -304,12 +305,10 @@ void TestScreens::pictureButton()
         p.Form1.Show();
     }
     const QRect r = button->geometry();
-    // The raised picture of the button, and the pressed face of the artwork behind it.
-    // At fractional scales the window shows as much of it as the button's
-    // device rectangle holds.
-    const QImage raised =
-        picture(onViewer ? defs::NextButtonRaised : defs::CharacterEntryRaised, r.size())
-            .copy(QRect(QPoint(0, 0), device(r).size()));
+    // The raised picture of the button, scaled to its place's device pixels,
+    // and the pressed face of the artwork behind it.
+    const QImage raised = picture(onViewer ? defs::NextButtonRaised : defs::CharacterEntryRaised,
+                                  r.size(), scale(), r.topLeft());
     const QImage pressed = (onViewer ? page(defs::Section::Character, 1)
                                      : picture(defs::MenuArtwork, defs::ArtworkSizePx))
                                .copy(device(r));
@@ -954,7 +953,8 @@ void TestScreens::viewerFollowsItsScreensScale()
         QTRY_VERIFY(rendered(viewer, back) == greyed);
         // The raised buttons are of the new set too, and the next turn copies its pages.
         const QRect next = defs::viewerButton(ViewerButton::Next).rect();
-        QTRY_VERIFY(rendered(viewer, next) == picture(defs::NextButtonRaised, next.size(), ratio));
+        QTRY_VERIFY(rendered(viewer, next) ==
+                    picture(defs::NextButtonRaised, next.size(), ratio, next.topLeft()));
         click(viewer, on(ViewerButton::Next));
         QVERIFY(surfaceIs(viewer, page(defs::Section::Character, 2, ratio), ratio));
         click(viewer, on(ViewerButton::Back));
@@ -968,6 +968,7 @@ void TestScreens::viewerFollowsItsScreensScale()
 void TestScreens::picturesDrawnAtTheScreensScale()
 {
     Program p;
+    p.runtime.pictureDrawer().holdBack(true);
     PageViewer &viewer = static_cast<PageViewer &>(showScreen(p, 2));
     const char *page2 = defs::sectionDef(defs::Section::Character).pages[1];
     const QRect window(QPoint(0, 0), defs::ClientSizePx);
@@ -979,6 +980,16 @@ void TestScreens::picturesDrawnAtTheScreensScale()
         QVERIFY(!viewer.showsDrawnPage());
         return;
     }
+    // Before its drawing comes, each button's scaled picture covers its place
+    // as the drawing will, so that no sliver of the pressed face shows.
+    for (const PictureControl &button : viewer.Picture2) {
+        if (!button.visible())
+            continue;
+        QVERIFY(!button.isDrawn());
+        QCOMPARE(button.picture().size(), device(button.geometry()).size());
+        QCOMPARE(button.geometry().size(), defs::viewerButton(ViewerButton(button.index())).sizePx);
+    }
+    p.runtime.pictureDrawer().holdBack(false);
     QTRY_VERIFY_WITH_TIMEOUT(viewer.showsDrawnPage(), 30000);
     for (const PictureControl &button : viewer.Picture2) {
         QTRY_VERIFY_WITH_TIMEOUT(button.isDrawn(), 30000);
