@@ -364,7 +364,12 @@ void Form::viewScaleChanged()
         if (def_.autoRedraw)
             redrawSurface(SurfaceChange::Rescaled);
     }
-    view_.repaintForScale();
+    // Going full screen, the window paints once the window system has given
+    // it the screen; the drawings need not wait for that frame.
+    if (!view_.repaintForScale()) {
+        framePending_ = false;
+        sendOrders();
+    }
 }
 
 void Form::viewStateChanged()

@@ -162,14 +162,15 @@ void FormView::follow()
         host_.viewScaleChanged();
 }
 
-void FormView::repaintForScale()
+bool FormView::repaintForScale()
 {
     if (isFullScreen() && window_.size() != screen()->geometry().size()) {
         answerWait_.start();
-        return;
+        return false;
     }
     answerWait_.stop();
     window_.update();
+    return true;
 }
 
 void FormView::windowResized()

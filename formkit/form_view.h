@@ -73,7 +73,8 @@ public:
     // cropped to the old size for a frame, and the answer would wait for that
     // frame. Where nothing answers (no window manager), it repaints anyway
     // after FullScreenAnswerMs.
-    void repaintForScale();
+    // Returns whether the window repaints now.
+    bool repaintForScale();
 
     // What the window tells of itself.
     void windowStateChanged();
