@@ -811,13 +811,15 @@ void TestPresentation::settledWindowShowsTheDrawing()
 // replaces it whole.
 void TestPresentation::drawingWaitsForTheWipe()
 {
-    Program p;
-    PageViewer &viewer = openSection(p, defs::Section::Character);
+    // The drawing thread reads these until the program joins it: they outlive
+    // the program. A failed check must not leave the thread waiting for ever,
+    // nor the program's end waiting for the thread: the guard comes after.
     const char *page2 = pageOf(defs::Section::Character, 2);
     QSemaphore mayDraw;
     QSemaphore drawnPage2;
-    // A failed check must not leave the drawing thread waiting for ever.
+    Program p;
     const auto letDraw = qScopeGuard([&mayDraw] { mayDraw.release(1000); });
+    PageViewer &viewer = openSection(p, defs::Section::Character);
     p.runtime.pictureDrawer().setDrawFunction([&](const DrawOrder &order) {
         if (order.resource == page2)
             mayDraw.acquire();
