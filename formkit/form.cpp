@@ -181,7 +181,7 @@ bool Form::acceptsInput() const
 bool Form::takesKeys() const
 {
     const QWidget *modal = QApplication::activeModalWidget();
-    return acceptsInput() && (!modal || modal == window_.get()) && acting_ == 0;
+    return settled() && (!modal || modal == window_.get());
 }
 
 void Form::load()

@@ -316,6 +316,8 @@ private:
     void takeDrawnPictures();
     void sendOrders();
     bool wantsDrawing(const DrawOrder &order) const;
+    // Takes mouse input and none of its actions runs: the one gate without
+    // the question.
     bool settled() const;
 
     Runtime &runtime_;
