@@ -76,15 +76,8 @@ void Form::Unload()
     if (runtime_.ended() || generation != generation_)
         return;
     unloading_ = false;
-    if (cancel != 0) {
-        // It stays after all: what it gave back for the next form comes back.
-        if (std::exchange(picturesGivenBack_, false)) {
-            canvas_.load();
-            if (def_.autoRedraw)
-                redrawSurface(SurfaceChange::Rescaled);
-        }
+    if (cancel != 0)
         return;
-    }
     finishUnload();
     runtime_.formUnloaded();
 }
