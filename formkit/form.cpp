@@ -76,8 +76,11 @@ void Form::Unload()
     if (runtime_.ended() || generation != generation_)
         return;
     unloading_ = false;
-    if (cancel != 0)
+    if (cancel != 0) {
+        // It stays: the drawings that came while it asked are its own again.
+        takeDrawnPictures();
         return;
+    }
     finishUnload();
     runtime_.formUnloaded();
 }
@@ -408,7 +411,10 @@ bool Form::settled() const
 
 void Form::pictureDrawn(const DrawOrder &order, const QImage &picture)
 {
-    if (!loaded_ || unloading_ || order.ratio != canvas_.devicePixelRatio())
+    // While it unloads it may still stay (the question of the menu's Quit is
+    // asked in its Form_Unload), and the drawer will not draw these again:
+    // they wait, unless its pictures went for the next form.
+    if (!loaded_ || picturesGivenBack_ || order.ratio != canvas_.devicePixelRatio())
         return;
     drawnWaiting_.emplace_back(order, picture);
     takeDrawnPictures();

@@ -189,6 +189,9 @@ QImage pageRows(QImage image, qreal ratio)
     return image.copy(0, 0, image.width(), qRound(360 * ratio));
 }
 
+// Whether, and how, the menu asks whether to quit while its drawings come.
+enum class QuitAsked : std::uint8_t { Not, ByQuitButton, ByCloseBox };
+
 QStringList keyNames(const std::vector<KeyListRow> &rows)
 {
     QStringList names;
@@ -769,20 +772,28 @@ void TestPresentation::settledWindowShowsTheDrawing_data()
 {
     QTest::addColumn<int>("page");      // 0: the menu
     QTest::addColumn<int>("zoomSteps"); // Ctrl+plus presses; none: full screen
-    QTest::addRow("menu, full screen") << 0 << 0;
-    QTest::addRow("page 2, full screen") << 2 << 0;
-    QTest::addRow("menu, zoom 250") << 0 << 3;
-    QTest::addRow("page 2, zoom 250") << 2 << 3;
+    QTest::addColumn<QuitAsked>("asked");
+    QTest::addRow("menu, full screen") << 0 << 0 << QuitAsked::Not;
+    QTest::addRow("page 2, full screen") << 2 << 0 << QuitAsked::Not;
+    QTest::addRow("menu, zoom 250") << 0 << 3 << QuitAsked::Not;
+    QTest::addRow("page 2, zoom 250") << 2 << 3 << QuitAsked::Not;
+    // The drawings come while the question is open, and it is answered No.
+    QTest::addRow("menu, full screen, 終了 asked") << 0 << 0 << QuitAsked::ByQuitButton;
+    QTest::addRow("menu, zoom 250, close box asked") << 0 << 3 << QuitAsked::ByCloseBox;
 }
 
 // Once settled, full screen and zoom show the program's own drawing at the
 // device size, pixel for pixel, with the buttons' raised faces drawn on
-// their places.
+// their places; so does a menu whose drawings came while it asked whether to
+// quit (in its unload) and that stays.
 void TestPresentation::settledWindowShowsTheDrawing()
 {
     QFETCH(int, page);
     QFETCH(int, zoomSteps);
+    QFETCH(QuitAsked, asked);
     Program p;
+    if (asked != QuitAsked::Not)
+        p.runtime.pictureDrawer().holdBack(true);
     Form &form = showScreen(p, page);
     QTRY_VERIFY(form.isVisible());
     if (zoomSteps == 0) {
@@ -798,6 +809,39 @@ void TestPresentation::settledWindowShowsTheDrawing()
     const QImage want = page == 0 ? drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio)
                                   : drawnAtDeviceSize(pageOf(defs::Section::Character, page),
                                                       {&p.Form2.Picture2}, ratio);
+    if (asked != QuitAsked::Not) {
+        // Once it shows its scaled pictures at the new scale, settled, the
+        // form has given its orders to the drawer, which holds them back
+        // until the question is open.
+        const QRect left(QPoint(0, 0), toDevicePixels(QSize(defs::ClientWidthPx / 2, 360), ratio));
+        QImage scaled = decodePicture(defs::MenuArtwork, ratio);
+        scaled.setDevicePixelRatio(1);
+        QTRY_COMPARE(pictureShown(form).copy(left), scaled.copy(left));
+        QTRY_VERIFY(form.takesKeys());
+        int drawnUnderQuestion = 0;
+        const QMetaObject::Connection counting = connect(
+            &p.runtime.pictureDrawer(), &PictureDrawer::drawn, this, [&](const DrawOrder &order) {
+                if (order.resource == defs::MenuArtwork && QApplication::activeModalWidget())
+                    ++drawnUnderQuestion;
+            });
+        QObject context;
+        whenTrue(
+            &context, [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+            [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                const auto answerNo = qScopeGuard([box] { box->button(QMessageBox::No)->click(); });
+                p.runtime.pictureDrawer().holdBack(false);
+                QTRY_VERIFY_WITH_TIMEOUT(drawnUnderQuestion > 0, DrawnWithinMs);
+            });
+        if (asked == QuitAsked::ByQuitButton)
+            click(form, form.pictureToWindow(defs::menuButton(MenuButton::Quit).rect()).center());
+        else
+            closeBox(form);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        disconnect(counting);
+        QVERIFY(drawnUnderQuestion > 0);
+        QCOMPARE(where(p), QStringLiteral("menu"));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(pictureShown(form) == want, DrawnWithinMs);
     // Not what the scaled pictures show.
     QVERIFY(
