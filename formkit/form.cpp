@@ -347,6 +347,10 @@ void Form::releaseQtGrab()
 
 void Form::viewScaleChanged()
 {
+    // Its pictures went for the form that loads next: a window that only
+    // waits to go makes none again (at a screen's size, tens of MiB).
+    if (picturesGivenBack_)
+        return;
     drawnWaiting_.clear();
     ordersWaiting_.clear();
     framePending_ = true;
