@@ -22,9 +22,12 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
     view_.frame().setClientSize(defs::ClientSizePx);
-    QObject::connect(
-        &runtime_.pictureDrawer(), &PictureDrawer::drawn, window_.get(),
-        [this](const DrawOrder &order, const QImage &picture) { pictureDrawn(order, picture); });
+    // Every form hears of every drawing, and takes only its own.
+    QObject::connect(&runtime_.pictureDrawer(), &PictureDrawer::drawn, window_.get(),
+                     [this](const DrawOrder &order, const QImage &picture, const void *owner) {
+                         if (owner == this)
+                             pictureDrawn(order, picture);
+                     });
     runtime_.registerForm(*this);
 }
 
@@ -218,7 +221,7 @@ void Form::anotherFormLoading()
         return;
     drawnWaiting_.clear();
     ordersWaiting_.clear();
-    runtime_.pictureDrawer().dropWaiting();
+    runtime_.pictureDrawer().dropWaiting(this);
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
             control.dropPixels();
@@ -356,7 +359,7 @@ void Form::viewScaleChanged()
     framePending_ = true;
     // Drawings ordered for the old scale are not wanted any more.
     if (view_.devicePixelRatio() != canvas_.devicePixelRatio())
-        runtime_.pictureDrawer().dropWaiting();
+        runtime_.pictureDrawer().dropWaiting(this);
     if (canvas_.rescale()) {
         for (ControlArray *array : arrays_)
             for (PictureControl &control : *array)
@@ -392,7 +395,7 @@ void Form::sendOrders()
         return;
     for (const DrawOrder &order : std::exchange(ordersWaiting_, {}))
         if (wantsDrawing(order))
-            runtime_.pictureDrawer().order(order);
+            runtime_.pictureDrawer().order(this, order);
 }
 
 // Whether a picture of the form would still take the drawing: one that has

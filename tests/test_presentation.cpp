@@ -20,6 +20,8 @@
 #include <QAccessible>
 #include <QListWidget>
 
+#include <map>
+
 using namespace quilox;
 using namespace quilox::test;
 using defs::MenuButton;
@@ -227,6 +229,7 @@ private slots:
     void drawingWaitsForTheWipe();
     void turnsWipeInThePageDrawnAhead();
     void handOverGivesPicturesBack();
+    void dropLeavesAnotherFormsDrawings();
     void failedDrawingKeepsTheScaledPictures();
 };
 
@@ -1001,6 +1004,67 @@ void TestPresentation::handOverGivesPicturesBack()
     QVERIFY(menuShown);
     QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u'\n')));
     QVERIFY(p.Form1.window().isFullScreen());
+}
+
+// Each form's orders are its own: a form that hands over drops what it
+// ordered, and leaves another form's orders, waiting on the drawing thread,
+// to be drawn and taken by that form alone.
+void TestPresentation::dropLeavesAnotherFormsDrawings()
+{
+    // The drawing thread reads the gate until the program joins it; the
+    // guard lets it through before the program waits for the thread.
+    QSemaphore gate;
+    Program p;
+    const auto openGate = qScopeGuard([&gate] { gate.release(1000); });
+    p.runtime.pictureDrawer().setDrawFunction([&gate](const DrawOrder &order) {
+        gate.acquire();
+        gate.release();
+        return drawEmbeddedPicture(order);
+    });
+    std::map<const void *, int> drawnFor;
+    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this,
+            [&](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
+    // Settled, a form shows its page scaled, its orders with the drawer.
+    const auto showsScaledPage = [](PageViewer &viewer) {
+        const qreal ratio = viewer.devicePixelRatio();
+        const QRect left(QPoint(0, 0), toDevicePixels(QSize(defs::ClientWidthPx / 2, 360), ratio));
+        QImage scaled = decodePicture(pageOf(viewer.section(), viewer.currentPage()), ratio);
+        scaled.setDevicePixelRatio(1);
+        return viewer.takesKeys() && pictureShown(viewer).copy(left) == scaled.copy(left);
+    };
+    // Two viewers in full screen, one beside the other: the first one's
+    // orders and then the second one's wait on the drawing thread.
+    PageViewer &leaving = p.viewer(defs::Section::Character);
+    PageViewer &staying = p.viewer(defs::Section::System);
+    leaving.Show();
+    QTRY_VERIFY(leaving.isVisible());
+    goFullScreen(leaving);
+    QTRY_VERIFY(showsScaledPage(leaving));
+    staying.Show();
+    QTRY_VERIFY(staying.isVisible() && staying.window().isFullScreen());
+    QTRY_VERIFY(showsScaledPage(staying));
+    const qreal ratio = staying.devicePixelRatio();
+    QVERIFY(isDrawnRatio(ratio));
+    // The first hands over to the menu: it gives its pictures back and drops
+    // its orders.
+    const QPoint origin = pictureOnScreen().topLeft();
+    const QPoint menu = on(ViewerButton::Menu);
+    click(leaving, {edgePx(menu.x(), origin.x()), edgePx(menu.y(), origin.y())});
+    QTRY_VERIFY(p.Form1.acceptsInput() && !leaving.isLoaded());
+    QVERIFY(staying.isLoaded());
+    // An order of a third owner, drawn after everything ordered before it.
+    const QObject third;
+    p.runtime.pictureDrawer().order(
+        &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
+    QCOMPARE(drawnFor[static_cast<const Form *>(&leaving)], 0);
+    QVERIFY(drawnFor[static_cast<const Form *>(&staying)] > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(staying.showsDrawnPage(), DrawnWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        pictureShown(staying),
+        drawnAtDeviceSize(pageOf(defs::Section::System, 1), {&staying.Picture2}, ratio),
+        DrawnWithinMs);
 }
 
 // A drawing that fails (a font missing) leaves the scaled pictures, and
