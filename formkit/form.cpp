@@ -256,6 +256,8 @@ void Form::finishUnload()
     acting_ = 0;
     drawnWaiting_.clear();
     ordersWaiting_.clear();
+    // Not drawn for a form that went (the splash's before the menu's).
+    runtime_.pictureDrawer().dropWaiting(this);
     ++generation_;
     runtime_.wakeLoops();
 }

@@ -184,6 +184,17 @@ QImage pictureShown(Form &form)
                                      toDevicePixels(defs::ClientSizePx, ratio)));
 }
 
+// Whether the form shows the embedded picture scaled to its ratio, as it
+// does until its drawing comes: the contents side, away from the buttons.
+bool showsScaled(Form &form, const char *resource)
+{
+    const qreal ratio = form.devicePixelRatio();
+    const QRect left(QPoint(0, 0), toDevicePixels(QSize(defs::ClientWidthPx / 2, 360), ratio));
+    QImage scaled = decodePicture(resource, ratio);
+    scaled.setDevicePixelRatio(1);
+    return pictureShown(form).copy(left) == scaled.copy(left);
+}
+
 // Rows of the page above its buttons, in device pixels.
 QImage pageRows(QImage image, qreal ratio)
 {
@@ -230,6 +241,7 @@ private slots:
     void turnsWipeInThePageDrawnAhead();
     void handOverGivesPicturesBack();
     void dropLeavesAnotherFormsDrawings();
+    void closedFormsOrdersGo();
     void failedDrawingKeepsTheScaledPictures();
 };
 
@@ -816,11 +828,7 @@ void TestPresentation::settledWindowShowsTheDrawing()
         // Once it shows its scaled pictures at the new scale, settled, the
         // form has given its orders to the drawer, which holds them back
         // until the question is open.
-        const QRect left(QPoint(0, 0), toDevicePixels(QSize(defs::ClientWidthPx / 2, 360), ratio));
-        QImage scaled = decodePicture(defs::MenuArtwork, ratio);
-        scaled.setDevicePixelRatio(1);
-        QTRY_COMPARE(pictureShown(form).copy(left), scaled.copy(left));
-        QTRY_VERIFY(form.takesKeys());
+        QTRY_VERIFY(form.takesKeys() && showsScaled(form, defs::MenuArtwork));
         int drawnUnderQuestion = 0;
         const QMetaObject::Connection counting = connect(
             &p.runtime.pictureDrawer(), &PictureDrawer::drawn, this, [&](const DrawOrder &order) {
@@ -1024,13 +1032,10 @@ void TestPresentation::dropLeavesAnotherFormsDrawings()
     std::map<const void *, int> drawnFor;
     connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this,
             [&](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
-    // Settled, a form shows its page scaled, its orders with the drawer.
+    // Settled, a viewer shows its page scaled, its orders with the drawer.
     const auto showsScaledPage = [](PageViewer &viewer) {
-        const qreal ratio = viewer.devicePixelRatio();
-        const QRect left(QPoint(0, 0), toDevicePixels(QSize(defs::ClientWidthPx / 2, 360), ratio));
-        QImage scaled = decodePicture(pageOf(viewer.section(), viewer.currentPage()), ratio);
-        scaled.setDevicePixelRatio(1);
-        return viewer.takesKeys() && pictureShown(viewer).copy(left) == scaled.copy(left);
+        return viewer.takesKeys() &&
+               showsScaled(viewer, pageOf(viewer.section(), viewer.currentPage()));
     };
     // Two viewers in full screen, one beside the other: the first one's
     // orders and then the second one's wait on the drawing thread.
@@ -1065,6 +1070,52 @@ void TestPresentation::dropLeavesAnotherFormsDrawings()
         pictureShown(staying),
         drawnAtDeviceSize(pageOf(defs::Section::System, 1), {&staying.Picture2}, ratio),
         DrawnWithinMs);
+}
+
+// A form that goes with no other loading inside its unload (the splash; the
+// menu loads after it) drops its orders too: nothing of it is drawn after it
+// closed, ahead of the next form's drawings.
+void TestPresentation::closedFormsOrdersGo()
+{
+    QSemaphore gate;
+    Program p;
+    const auto openGate = qScopeGuard([&gate] { gate.release(1000); });
+    p.runtime.pictureDrawer().setDrawFunction([&gate](const DrawOrder &order) {
+        gate.acquire();
+        gate.release();
+        return drawEmbeddedPicture(order);
+    });
+    std::map<const void *, int> drawnFor;
+    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this,
+            [&](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
+    // F11 on the splash; once it shows its picture scaled in full screen,
+    // its orders with the drawer, Return closes it.
+    QObject context;
+    whenTrue(
+        &context, [&] { return p.Form0.isVisible() && p.Form0.acceptsInput(); },
+        [&] { key(p.Form0, Qt::Key_F11); });
+    whenTrue(
+        &context,
+        [&] {
+            return p.Form0.window().isFullScreen() && p.Form0.takesKeys() &&
+                   showsScaled(p.Form0, defs::SplashArtwork);
+        },
+        [&] { key(p.Form0, Qt::Key_Return); });
+    p.Main();
+    QVERIFY(p.Form0.countdown() < Splash::TicksBeforeClose);
+    QTRY_VERIFY(p.Form1.isVisible() && p.Form1.window().isFullScreen());
+    const qreal ratio = p.Form1.devicePixelRatio();
+    QVERIFY(isDrawnRatio(ratio));
+    // An order of a third owner, drawn after everything ordered before it.
+    const QObject third;
+    p.runtime.pictureDrawer().order(
+        &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
+    QCOMPARE(drawnFor[&p.Form0], 0);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureShown(p.Form1) ==
+                                 drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio),
+                             DrawnWithinMs);
 }
 
 // A drawing that fails (a font missing) leaves the scaled pictures, and
