@@ -486,6 +486,12 @@ void TestPresentation::doubleClickWhereNoButtonIs_data()
         << 1 << on(ViewerButton::Next) << false << QStringLiteral("character page 3");
     QTest::addRow("menu, on キャラクター紹介")
         << 0 << on(MenuButton::Character) << false << QStringLiteral("character page 1");
+    // The first click's page turn hides the button, so the second press
+    // finds none there: still no double click where no button is.
+    QTest::addRow("page 3, on 次へ")
+        << 3 << on(ViewerButton::Next) << false << QStringLiteral("character page 4");
+    QTest::addRow("page 2, on 戻る")
+        << 2 << on(ViewerButton::Back) << false << QStringLiteral("character page 1");
 }
 
 // Where no button is, a double click does what F11 does, and a second one
