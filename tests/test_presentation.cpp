@@ -21,6 +21,7 @@
 #include <QListWidget>
 
 #include <map>
+#include <string_view>
 
 using namespace quilox;
 using namespace quilox::test;
@@ -838,7 +839,8 @@ void TestPresentation::settledWindowShowsTheDrawing()
         int drawnUnderQuestion = 0;
         const QMetaObject::Connection counting = connect(
             &p.runtime.pictureDrawer(), &PictureDrawer::drawn, this, [&](const DrawOrder &order) {
-                if (order.resource == defs::MenuArtwork && QApplication::activeModalWidget())
+                if (std::string_view(order.resource) == defs::MenuArtwork &&
+                    QApplication::activeModalWidget())
                     ++drawnUnderQuestion;
             });
         QObject context;
