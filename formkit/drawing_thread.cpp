@@ -21,16 +21,22 @@ DrawingThread::~DrawingThread()
     wait();
 }
 
-void DrawingThread::enqueue(quint64 ticket, const DrawOrder &order)
+void DrawingThread::enqueue(quint64 ticket, const void *owner, const DrawOrder &order)
 {
     {
         const std::lock_guard lock(mutex_);
-        queue_.push_back({ticket, order});
+        queue_.push_back({ticket, owner, order});
     }
     wake_.notify_one();
 }
 
-void DrawingThread::dropQueued()
+void DrawingThread::dropQueued(const void *owner)
+{
+    const std::lock_guard lock(mutex_);
+    std::erase_if(queue_, [owner](const Queued &q) { return q.owner == owner; });
+}
+
+void DrawingThread::dropAll()
 {
     const std::lock_guard lock(mutex_);
     queue_.clear();

@@ -25,9 +25,11 @@ public:
     DrawingThread(const DrawingThread &) = delete;
     DrawingThread &operator=(const DrawingThread &) = delete;
 
-    void enqueue(quint64 ticket, const DrawOrder &order);
-    // Orders not started yet go.
-    void dropQueued();
+    void enqueue(quint64 ticket, const void *owner, const DrawOrder &order);
+    // The owner's orders not started yet go.
+    void dropQueued(const void *owner);
+    // Every order not started yet goes.
+    void dropAll();
     void setDrawFunction(DrawFunction draw);
     // Called by the receiver of a signal before it reads the signal's
     // arguments. Qt's event queue orders them after the thread wrote them;
@@ -46,6 +48,7 @@ protected:
 private:
     struct Queued {
         quint64 ticket;
+        const void *owner;
         DrawOrder order;
     };
 

@@ -22,9 +22,12 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
     view_.frame().setClientSize(defs::ClientSizePx);
-    QObject::connect(
-        &runtime_.pictureDrawer(), &PictureDrawer::drawn, window_.get(),
-        [this](const DrawOrder &order, const QImage &picture) { pictureDrawn(order, picture); });
+    // Every form hears of every drawing, and takes only its own.
+    QObject::connect(&runtime_.pictureDrawer(), &PictureDrawer::drawn, window_.get(),
+                     [this](const DrawOrder &order, const QImage &picture, const void *owner) {
+                         if (owner == this)
+                             pictureDrawn(order, picture);
+                     });
     runtime_.registerForm(*this);
 }
 
@@ -77,12 +80,8 @@ void Form::Unload()
         return;
     unloading_ = false;
     if (cancel != 0) {
-        // It stays after all: what it gave back for the next form comes back.
-        if (std::exchange(picturesGivenBack_, false)) {
-            canvas_.load();
-            if (def_.autoRedraw)
-                redrawSurface(SurfaceChange::Rescaled);
-        }
+        // It stays: the drawings that came while it asked are its own again.
+        takeDrawnPictures();
         return;
     }
     finishUnload();
@@ -181,7 +180,7 @@ bool Form::acceptsInput() const
 bool Form::takesKeys() const
 {
     const QWidget *modal = QApplication::activeModalWidget();
-    return acceptsInput() && (!modal || modal == window_.get()) && acting_ == 0;
+    return settled() && (!modal || modal == window_.get());
 }
 
 void Form::load()
@@ -222,7 +221,7 @@ void Form::anotherFormLoading()
         return;
     drawnWaiting_.clear();
     ordersWaiting_.clear();
-    runtime_.pictureDrawer().dropWaiting();
+    runtime_.pictureDrawer().dropWaiting(this);
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
             control.dropPixels();
@@ -257,6 +256,8 @@ void Form::finishUnload()
     acting_ = 0;
     drawnWaiting_.clear();
     ordersWaiting_.clear();
+    // Not drawn for a form that went (the splash's before the menu's).
+    runtime_.pictureDrawer().dropWaiting(this);
     ++generation_;
     runtime_.wakeLoops();
 }
@@ -351,12 +352,16 @@ void Form::releaseQtGrab()
 
 void Form::viewScaleChanged()
 {
+    // Its pictures went for the form that loads next: a window that only
+    // waits to go makes none again (at a screen's size, tens of MiB).
+    if (picturesGivenBack_)
+        return;
     drawnWaiting_.clear();
     ordersWaiting_.clear();
     framePending_ = true;
     // Drawings ordered for the old scale are not wanted any more.
     if (view_.devicePixelRatio() != canvas_.devicePixelRatio())
-        runtime_.pictureDrawer().dropWaiting();
+        runtime_.pictureDrawer().dropWaiting(this);
     if (canvas_.rescale()) {
         for (ControlArray *array : arrays_)
             for (PictureControl &control : *array)
@@ -397,7 +402,7 @@ void Form::sendOrders()
         return;
     for (const DrawOrder &order : std::exchange(ordersWaiting_, {}))
         if (wantsDrawing(order))
-            runtime_.pictureDrawer().order(order);
+            runtime_.pictureDrawer().order(this, order);
 }
 
 // Whether a picture of the form would still take the drawing: one that has
@@ -420,7 +425,10 @@ bool Form::settled() const
 
 void Form::pictureDrawn(const DrawOrder &order, const QImage &picture)
 {
-    if (!loaded_ || unloading_ || order.ratio != canvas_.devicePixelRatio())
+    // While it unloads it may still stay (the question of the menu's Quit is
+    // asked in its Form_Unload), and the drawer will not draw these again:
+    // they wait, unless its pictures went for the next form.
+    if (!loaded_ || picturesGivenBack_ || order.ratio != canvas_.devicePixelRatio())
         return;
     drawnWaiting_.emplace_back(order, picture);
     takeDrawnPictures();

@@ -115,7 +115,9 @@ public:
     // its action runs, only while the form takes keys and nothing is held
     // down. A timer, a gesture or a screen reader's action that turns a page
     // therefore cannot start one inside a wipe, a hand-over or under the
-    // question. Returns whether it acted.
+    // question. A row that runs an action must be one of the form's own
+    // keyBindings() (not a copy): another screen's row is refused. Returns
+    // whether it acted.
     bool act(const KeyBinding &row) { return keyboard_.trigger(row); }
     bool act(ButtonRef button) { return keyboard_.click(button); }
 
@@ -316,6 +318,8 @@ private:
     void takeDrawnPictures();
     void sendOrders();
     bool wantsDrawing(const DrawOrder &order) const;
+    // Takes mouse input and none of its actions runs: the one gate without
+    // the question.
     bool settled() const;
 
     Runtime &runtime_;

@@ -4,6 +4,7 @@
 #include "formkit/mouse.h"
 #include "formkit/presentation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -70,6 +71,12 @@ std::vector<int> Keyboard::keysFor(ButtonRef button) const
 bool Keyboard::open() const
 {
     return form_.takesKeys() && !held_ && !form_.mouseHeld();
+}
+
+bool Keyboard::ownsRow(const KeyBinding &row) const
+{
+    const std::span<const KeyBinding> own = form_.keyBindings();
+    return std::any_of(own.begin(), own.end(), [&row](const KeyBinding &r) { return &r == &row; });
 }
 
 bool Keyboard::pressable(ButtonRef button) const
@@ -202,7 +209,7 @@ bool Keyboard::trigger(const KeyBinding &row)
             return click(*button);
         return false;
     case KeyDoes::Act:
-        if (!open())
+        if (!open() || !ownsRow(row))
             return false;
         form_.runKeyAction(row.action);
         return true;

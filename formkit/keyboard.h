@@ -78,7 +78,9 @@ public:
     // Returns whether it was clicked.
     bool click(ButtonRef button);
     // A row's button clicked, or its action run, through the same gate as
-    // the row's key. Returns whether it acted.
+    // the row's key. A row that runs an action must be one of the form's own
+    // table, by address: another screen's names a member function of another
+    // class, and is refused. Returns whether it acted.
     bool trigger(const KeyBinding &row);
 
     // The keys of the form's table that press the button, in the table's
@@ -90,6 +92,8 @@ public:
 private:
     // Whether a key could act now: the form takes keys and nothing is held.
     bool open() const;
+    // Whether the row is one of the form's own table, not a copy.
+    bool ownsRow(const KeyBinding &row) const;
     bool pressable(ButtonRef button) const;
     void press(ButtonRef button, quint32 physicalKey);
     // Whether the row acted (or decided the key does nothing here).

@@ -101,6 +101,7 @@ void MouseInput::toControl(ControlEvent event, ButtonRef control, std::int16_t b
 void MouseInput::press(const QMouseEvent &event)
 {
     lastPos_ = form_.toPicture(event.position());
+    lastPressBare_ = false;
     if (!form_.acceptsInput())
         return;
     const std::int16_t button = buttonBit(event.button());
@@ -115,6 +116,7 @@ void MouseInput::press(const QMouseEvent &event)
             toControl(ControlEvent::Down, *control, button, shift, lastPos_);
         } else {
             windowPressed_ = true;
+            lastPressBare_ = true;
             if (event.deviceType() == QInputDevice::DeviceType::TouchScreen)
                 touchStart_ = lastPos_;
         }
@@ -124,7 +126,7 @@ void MouseInput::press(const QMouseEvent &event)
 
 void MouseInput::doubleClick(const QMouseEvent &event)
 {
-    if (event.button() == Qt::LeftButton && form_.acceptsInput() && !held() &&
+    if (event.button() == Qt::LeftButton && lastPressBare_ && form_.acceptsInput() && !held() &&
         !controlAt(form_.toPicture(event.position())))
         form_.windowDoubleClick();
     press(event);

@@ -61,7 +61,8 @@ public:
 
     void press(const QMouseEvent &event);
     // The second press of a double click: on a control a press as any other;
-    // on the bare window the form hears of it first, while nothing is held.
+    // where both presses landed on the bare window the form hears of it
+    // first, while nothing is held.
     void doubleClick(const QMouseEvent &event);
     void move(const QMouseEvent &event);
     void release(const QMouseEvent &event);
@@ -110,6 +111,10 @@ private:
     Host &form_;
     std::optional<ButtonRef> capture_;
     bool windowPressed_ = false;
+    // Whether the last press landed on the bare window. A button whose click
+    // hid it (a page turned to the last page) leaves the second press of a
+    // double click on no button: still no double click of the window.
+    bool lastPressBare_ = false;
     // Where a touch on the bare window went down, in the picture; none for
     // the mouse, whose drags stay Form_MouseMove.
     std::optional<QPointF> touchStart_;

@@ -22,17 +22,17 @@ PictureDrawer::PictureDrawer(DrawFunction draw) : draw_(std::move(draw))
 
 PictureDrawer::~PictureDrawer() = default;
 
-void PictureDrawer::order(const DrawOrder &order)
+void PictureDrawer::order(const void *owner, const DrawOrder &order)
 {
     if (failed_ || !order.resource)
         return;
-    if (std::any_of(waiting_.begin(), waiting_.end(),
-                    [&order](const Waiting &w) { return w.order == order; }))
+    if (std::any_of(waiting_.begin(), waiting_.end(), [owner, &order](const Waiting &w) {
+            return w.owner == owner && w.order == order;
+        }))
         return;
-    const quint64 ticket = nextTicket_++;
-    waiting_.push_back({ticket, order, !held_});
+    waiting_.push_back({nextTicket_++, owner, order, !held_});
     if (!held_)
-        send(ticket, order);
+        send(waiting_.back());
 }
 
 void PictureDrawer::holdBack(bool hold)
@@ -42,10 +42,10 @@ void PictureDrawer::holdBack(bool hold)
         return;
     for (Waiting &w : waiting_)
         if (!std::exchange(w.sent, true))
-            send(w.ticket, w.order);
+            send(w);
 }
 
-void PictureDrawer::send(quint64 ticket, const DrawOrder &order)
+void PictureDrawer::send(const Waiting &w)
 {
     if (!thread_) {
         // Pictures at a screen's size are tens of MiB each, made on the
@@ -61,14 +61,14 @@ void PictureDrawer::send(quint64 ticket, const DrawOrder &order)
                 Qt::QueuedConnection);
         thread_->start(QThread::LowPriority);
     }
-    thread_->enqueue(ticket, order);
+    thread_->enqueue(w.ticket, w.owner, w.order);
 }
 
-void PictureDrawer::dropWaiting()
+void PictureDrawer::dropWaiting(const void *owner)
 {
-    waiting_.clear();
+    std::erase_if(waiting_, [owner](const Waiting &w) { return w.owner == owner; });
     if (thread_)
-        thread_->dropQueued();
+        thread_->dropQueued(owner);
 }
 
 void PictureDrawer::setDrawFunction(DrawFunction draw)
@@ -85,8 +85,9 @@ void PictureDrawer::finished(quint64 ticket, const DrawOrder &order, const QImag
                                  [ticket](const Waiting &w) { return w.ticket == ticket; });
     if (it == waiting_.end())
         return;
+    const void *owner = it->owner;
     waiting_.erase(it);
-    emit drawn(order, picture);
+    emit drawn(order, picture, owner);
 }
 
 void PictureDrawer::fail(const QString &message)
@@ -94,7 +95,8 @@ void PictureDrawer::fail(const QString &message)
     thread_->received();
     if (std::exchange(failed_, true))
         return;
-    dropWaiting();
+    waiting_.clear();
+    thread_->dropAll();
     std::fprintf(stderr, "quilox: pictures are shown scaled, not drawn at the screen's size: %s\n",
                  message.toUtf8().constData());
     std::fflush(stderr);

@@ -3,7 +3,8 @@
 // Pictures drawn at the exact device size of a window whose scale is
 // neither of the embedded sets' (a 150 % desktop, a zoom step, full screen),
 // on one thread that starts with the first such picture. Until a drawing is
-// handed over, a window shows the embedded picture scaled.
+// handed over, a window shows the embedded picture scaled. Each order has an
+// owner, the form that wants it: what one form drops leaves another's be.
 
 #include "formkit/draw_order.h"
 
@@ -26,12 +27,13 @@ public:
     PictureDrawer(const PictureDrawer &) = delete;
     PictureDrawer &operator=(const PictureDrawer &) = delete;
 
-    // Asks for a drawing; drawn() hands it over from the event loop. An
-    // order already waiting is not drawn twice. Nothing is drawn once a
-    // drawing has failed.
-    void order(const DrawOrder &order);
-    // Orders not handed over yet are not wanted any more (the scale changed).
-    void dropWaiting();
+    // Asks for a drawing for its owner; drawn() hands it over, with the
+    // owner, from the event loop. An order the owner already has waiting is
+    // not drawn twice. Nothing is drawn once a drawing has failed.
+    void order(const void *owner, const DrawOrder &order);
+    // The owner's orders not handed over yet are not wanted any more (its
+    // scale changed, or it went).
+    void dropWaiting(const void *owner);
     bool failed() const { return failed_; }
     // Whether the drawing thread was ever started.
     bool started() const { return thread_ != nullptr; }
@@ -43,18 +45,19 @@ public:
     void holdBack(bool hold);
 
 signals:
-    void drawn(const quilox::DrawOrder &order, const QImage &picture);
+    void drawn(const quilox::DrawOrder &order, const QImage &picture, const void *owner);
 
 private:
-    void send(quint64 ticket, const DrawOrder &order);
-    void finished(quint64 ticket, const quilox::DrawOrder &order, const QImage &picture);
-    void fail(const QString &message);
-
     struct Waiting {
         quint64 ticket;
+        const void *owner;
         DrawOrder order;
         bool sent;
     };
+
+    void send(const Waiting &w);
+    void finished(quint64 ticket, const quilox::DrawOrder &order, const QImage &picture);
+    void fail(const QString &message);
 
     DrawFunction draw_;
     std::unique_ptr<DrawingThread> thread_;

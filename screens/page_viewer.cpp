@@ -28,11 +28,14 @@ PageViewer::PageViewer(Runtime &runtime, Navigation &navigation, defs::Section s
 void PageViewer::Form_Load()
 {
     navigation_.NextScreen = NextScreenCode::Menu;
+    // Before the fit: a zoom it steps down redraws the surface from the page
+    // that shows, which must be this visit's, not the last one's.
+    CurrentPage = FirstPage;
+    drawnPageShown_ = false;
     FitClientArea();
     for (const ViewerButton b :
          {ViewerButton::Menu, ViewerButton::Back, ViewerButton::Next, ViewerButton::Quit})
         Picture2[defs::index(b)].move(defs::viewerButton(b).loadPosPx);
-    CurrentPage = FirstPage;
     if (!LoadPage(CurrentPage))
         return;
     if (!TurnPage(Effect::RevealWhole))

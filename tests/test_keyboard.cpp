@@ -888,11 +888,13 @@ void TestKeyboard::inputThatIsNoKeyPassesTheGate()
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     goToPage(viewer, 2);
-    const auto row = [&](int key) {
+    // The row itself, not a copy: an action's row must be the screen's own.
+    const auto row = [&](int key) -> const KeyBinding & {
         for (const KeyBinding &binding : viewer.keyBindings())
             if (binding.key == key)
                 return binding;
-        return KeyBinding{};
+        static const KeyBinding none{};
+        return none;
     };
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&viewer.window());
     QAccessibleInterface *next = nullptr;
@@ -947,6 +949,10 @@ void TestKeyboard::inputThatIsNoKeyPassesTheGate()
     QVERIFY(!acted);
     const int shown = viewer.currentPage();
     QVERIFY(viewer.hDC().image() == page(defs::Section::Character, shown));
+    // A row of another screen's table (the splash's Return, which runs the
+    // splash's own function) never acts here, gate open or not.
+    QVERIFY(!viewer.act(p.Form0.keyBindings().front()));
+    QCOMPARE(viewer.currentPage(), shown);
     // Afterwards it acts.
     const bool screenReader = input == "screen reader";
     QCOMPARE(act(), !screenReader);

@@ -20,6 +20,9 @@
 #include <QAccessible>
 #include <QListWidget>
 
+#include <map>
+#include <string_view>
+
 using namespace quilox;
 using namespace quilox::test;
 using defs::MenuButton;
@@ -182,12 +185,26 @@ QImage pictureShown(Form &form)
                                      toDevicePixels(defs::ClientSizePx, ratio)));
 }
 
+// Whether the form shows the embedded picture scaled to its ratio, as it
+// does until its drawing comes: the contents side, away from the buttons.
+bool showsScaled(Form &form, const char *resource)
+{
+    const qreal ratio = form.devicePixelRatio();
+    const QRect left(QPoint(0, 0), toDevicePixels(QSize(defs::ClientWidthPx / 2, 360), ratio));
+    QImage scaled = decodePicture(resource, ratio);
+    scaled.setDevicePixelRatio(1);
+    return pictureShown(form).copy(left) == scaled.copy(left);
+}
+
 // Rows of the page above its buttons, in device pixels.
 QImage pageRows(QImage image, qreal ratio)
 {
     image.setDevicePixelRatio(1);
     return image.copy(0, 0, image.width(), qRound(360 * ratio));
 }
+
+// Whether, and how, the menu asks whether to quit while its drawings come.
+enum class QuitAsked : std::uint8_t { Not, ByQuitButton, ByCloseBox };
 
 QStringList keyNames(const std::vector<KeyListRow> &rows)
 {
@@ -224,6 +241,8 @@ private slots:
     void drawingWaitsForTheWipe();
     void turnsWipeInThePageDrawnAhead();
     void handOverGivesPicturesBack();
+    void dropLeavesAnotherFormsDrawings();
+    void closedFormsOrdersGo();
     void failedDrawingKeepsTheScaledPictures();
 };
 
@@ -468,6 +487,12 @@ void TestPresentation::doubleClickWhereNoButtonIs_data()
         << 1 << on(ViewerButton::Next) << false << QStringLiteral("character page 3");
     QTest::addRow("menu, on キャラクター紹介")
         << 0 << on(MenuButton::Character) << false << QStringLiteral("character page 1");
+    // The first click's page turn hides the button, so the second press
+    // finds none there: still no double click where no button is.
+    QTest::addRow("page 3, on 次へ")
+        << 3 << on(ViewerButton::Next) << false << QStringLiteral("character page 4");
+    QTest::addRow("page 2, on 戻る")
+        << 2 << on(ViewerButton::Back) << false << QStringLiteral("character page 1");
 }
 
 // Where no button is, a double click does what F11 does, and a second one
@@ -769,20 +794,28 @@ void TestPresentation::settledWindowShowsTheDrawing_data()
 {
     QTest::addColumn<int>("page");      // 0: the menu
     QTest::addColumn<int>("zoomSteps"); // Ctrl+plus presses; none: full screen
-    QTest::addRow("menu, full screen") << 0 << 0;
-    QTest::addRow("page 2, full screen") << 2 << 0;
-    QTest::addRow("menu, zoom 250") << 0 << 3;
-    QTest::addRow("page 2, zoom 250") << 2 << 3;
+    QTest::addColumn<QuitAsked>("asked");
+    QTest::addRow("menu, full screen") << 0 << 0 << QuitAsked::Not;
+    QTest::addRow("page 2, full screen") << 2 << 0 << QuitAsked::Not;
+    QTest::addRow("menu, zoom 250") << 0 << 3 << QuitAsked::Not;
+    QTest::addRow("page 2, zoom 250") << 2 << 3 << QuitAsked::Not;
+    // The drawings come while the question is open, and it is answered No.
+    QTest::addRow("menu, full screen, 終了 asked") << 0 << 0 << QuitAsked::ByQuitButton;
+    QTest::addRow("menu, zoom 250, close box asked") << 0 << 3 << QuitAsked::ByCloseBox;
 }
 
 // Once settled, full screen and zoom show the program's own drawing at the
 // device size, pixel for pixel, with the buttons' raised faces drawn on
-// their places.
+// their places; so does a menu whose drawings came while it asked whether to
+// quit (in its unload) and that stays.
 void TestPresentation::settledWindowShowsTheDrawing()
 {
     QFETCH(int, page);
     QFETCH(int, zoomSteps);
+    QFETCH(QuitAsked, asked);
     Program p;
+    if (asked != QuitAsked::Not)
+        p.runtime.pictureDrawer().holdBack(true);
     Form &form = showScreen(p, page);
     QTRY_VERIFY(form.isVisible());
     if (zoomSteps == 0) {
@@ -798,6 +831,36 @@ void TestPresentation::settledWindowShowsTheDrawing()
     const QImage want = page == 0 ? drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio)
                                   : drawnAtDeviceSize(pageOf(defs::Section::Character, page),
                                                       {&p.Form2.Picture2}, ratio);
+    if (asked != QuitAsked::Not) {
+        // Once it shows its scaled pictures at the new scale, settled, the
+        // form has given its orders to the drawer, which holds them back
+        // until the question is open.
+        QTRY_VERIFY(form.takesKeys() && showsScaled(form, defs::MenuArtwork));
+        int drawnUnderQuestion = 0;
+        const QMetaObject::Connection counting = connect(
+            &p.runtime.pictureDrawer(), &PictureDrawer::drawn, this, [&](const DrawOrder &order) {
+                if (std::string_view(order.resource) == defs::MenuArtwork &&
+                    QApplication::activeModalWidget())
+                    ++drawnUnderQuestion;
+            });
+        QObject context;
+        whenTrue(
+            &context, [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); },
+            [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                const auto answerNo = qScopeGuard([box] { box->button(QMessageBox::No)->click(); });
+                p.runtime.pictureDrawer().holdBack(false);
+                QTRY_VERIFY_WITH_TIMEOUT(drawnUnderQuestion > 0, DrawnWithinMs);
+            });
+        if (asked == QuitAsked::ByQuitButton)
+            click(form, form.pictureToWindow(defs::menuButton(MenuButton::Quit).rect()).center());
+        else
+            closeBox(form);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        disconnect(counting);
+        QVERIFY(drawnUnderQuestion > 0);
+        QCOMPARE(where(p), QStringLiteral("menu"));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(pictureShown(form) == want, DrawnWithinMs);
     // Not what the scaled pictures show.
     QVERIFY(
@@ -811,13 +874,15 @@ void TestPresentation::settledWindowShowsTheDrawing()
 // replaces it whole.
 void TestPresentation::drawingWaitsForTheWipe()
 {
-    Program p;
-    PageViewer &viewer = openSection(p, defs::Section::Character);
+    // The drawing thread reads these until the program joins it: they outlive
+    // the program. A failed check must not leave the thread waiting for ever,
+    // nor the program's end waiting for the thread: the guard comes after.
     const char *page2 = pageOf(defs::Section::Character, 2);
     QSemaphore mayDraw;
     QSemaphore drawnPage2;
-    // A failed check must not leave the drawing thread waiting for ever.
+    Program p;
     const auto letDraw = qScopeGuard([&mayDraw] { mayDraw.release(1000); });
+    PageViewer &viewer = openSection(p, defs::Section::Character);
     p.runtime.pictureDrawer().setDrawFunction([&](const DrawOrder &order) {
         if (order.resource == page2)
             mayDraw.acquire();
@@ -955,6 +1020,110 @@ void TestPresentation::handOverGivesPicturesBack()
     QVERIFY(menuShown);
     QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u'\n')));
     QVERIFY(p.Form1.window().isFullScreen());
+}
+
+// Each form's orders are its own: a form that hands over drops what it
+// ordered, and leaves another form's orders, waiting on the drawing thread,
+// to be drawn and taken by that form alone.
+void TestPresentation::dropLeavesAnotherFormsDrawings()
+{
+    // The drawing thread reads the gate until the program joins it; the
+    // guard lets it through before the program waits for the thread.
+    QSemaphore gate;
+    Program p;
+    const auto openGate = qScopeGuard([&gate] { gate.release(1000); });
+    p.runtime.pictureDrawer().setDrawFunction([&gate](const DrawOrder &order) {
+        gate.acquire();
+        gate.release();
+        return drawEmbeddedPicture(order);
+    });
+    std::map<const void *, int> drawnFor;
+    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this,
+            [&](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
+    // Settled, a viewer shows its page scaled, its orders with the drawer.
+    const auto showsScaledPage = [](PageViewer &viewer) {
+        return viewer.takesKeys() &&
+               showsScaled(viewer, pageOf(viewer.section(), viewer.currentPage()));
+    };
+    // Two viewers in full screen, one beside the other: the first one's
+    // orders and then the second one's wait on the drawing thread.
+    PageViewer &leaving = p.viewer(defs::Section::Character);
+    PageViewer &staying = p.viewer(defs::Section::System);
+    leaving.Show();
+    QTRY_VERIFY(leaving.isVisible());
+    goFullScreen(leaving);
+    QTRY_VERIFY(showsScaledPage(leaving));
+    staying.Show();
+    QTRY_VERIFY(staying.isVisible() && staying.window().isFullScreen());
+    QTRY_VERIFY(showsScaledPage(staying));
+    const qreal ratio = staying.devicePixelRatio();
+    QVERIFY(isDrawnRatio(ratio));
+    // The first hands over to the menu: it gives its pictures back and drops
+    // its orders.
+    const QPoint origin = pictureOnScreen().topLeft();
+    const QPoint menu = on(ViewerButton::Menu);
+    click(leaving, {edgePx(menu.x(), origin.x()), edgePx(menu.y(), origin.y())});
+    QTRY_VERIFY(p.Form1.acceptsInput() && !leaving.isLoaded());
+    QVERIFY(staying.isLoaded());
+    // An order of a third owner, drawn after everything ordered before it.
+    const QObject third;
+    p.runtime.pictureDrawer().order(
+        &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
+    QCOMPARE(drawnFor[static_cast<const Form *>(&leaving)], 0);
+    QVERIFY(drawnFor[static_cast<const Form *>(&staying)] > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(staying.showsDrawnPage(), DrawnWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        pictureShown(staying),
+        drawnAtDeviceSize(pageOf(defs::Section::System, 1), {&staying.Picture2}, ratio),
+        DrawnWithinMs);
+}
+
+// A form that goes with no other loading inside its unload (the splash; the
+// menu loads after it) drops its orders too: nothing of it is drawn after it
+// closed, ahead of the next form's drawings.
+void TestPresentation::closedFormsOrdersGo()
+{
+    QSemaphore gate;
+    Program p;
+    const auto openGate = qScopeGuard([&gate] { gate.release(1000); });
+    p.runtime.pictureDrawer().setDrawFunction([&gate](const DrawOrder &order) {
+        gate.acquire();
+        gate.release();
+        return drawEmbeddedPicture(order);
+    });
+    std::map<const void *, int> drawnFor;
+    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this,
+            [&](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
+    // F11 on the splash; once it shows its picture scaled in full screen,
+    // its orders with the drawer, Return closes it.
+    QObject context;
+    whenTrue(
+        &context, [&] { return p.Form0.isVisible() && p.Form0.acceptsInput(); },
+        [&] { key(p.Form0, Qt::Key_F11); });
+    whenTrue(
+        &context,
+        [&] {
+            return p.Form0.window().isFullScreen() && p.Form0.takesKeys() &&
+                   showsScaled(p.Form0, defs::SplashArtwork);
+        },
+        [&] { key(p.Form0, Qt::Key_Return); });
+    p.Main();
+    QVERIFY(p.Form0.countdown() < Splash::TicksBeforeClose);
+    QTRY_VERIFY(p.Form1.isVisible() && p.Form1.window().isFullScreen());
+    const qreal ratio = p.Form1.devicePixelRatio();
+    QVERIFY(isDrawnRatio(ratio));
+    // An order of a third owner, drawn after everything ordered before it.
+    const QObject third;
+    p.runtime.pictureDrawer().order(
+        &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
+    QCOMPARE(drawnFor[&p.Form0], 0);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureShown(p.Form1) ==
+                                 drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio),
+                             DrawnWithinMs);
 }
 
 // A drawing that fails (a font missing) leaves the scaled pictures, and
