@@ -30,6 +30,9 @@ namespace {
 constexpr int ChannelTolerance = 24; // decoders may round differently
 constexpr double TimeoutMs = 20000.0;
 constexpr long PollPauseNs = 100'000; // leaves the cores to the server and the program
+// A peer that has not ended this long after SIGTERM is killed (feh was once
+// seen to sleep through it, which held the whole table).
+constexpr double EndGraceMs = 3000.0;
 
 struct Probe {
     int x;
@@ -144,8 +147,16 @@ int watchKey(const char *keysym, const std::vector<Probe> &probes)
 void endChild(pid_t child)
 {
     kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const double asked = nowMs();
+    const timespec pause{0, PollPauseNs};
+    while (waitpid(child, nullptr, WNOHANG) != child) {
+        if (nowMs() - asked > EndGraceMs) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            return;
+        }
+        nanosleep(&pause, nullptr);
+    }
 }
 
 } // namespace
