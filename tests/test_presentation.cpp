@@ -1022,6 +1022,25 @@ void TestPresentation::handOverGivesPicturesBack()
     QVERIFY(p.Form1.window().isFullScreen());
 }
 
+namespace {
+
+// The drawing thread draws each order only once the gate lets it through,
+// and the drawings each owner is handed are counted.
+void gateDrawings(Program &p, QSemaphore &gate, std::map<const void *, int> &drawnFor,
+                  QObject *context)
+{
+    p.runtime.pictureDrawer().setDrawFunction([&gate](const DrawOrder &order) {
+        gate.acquire();
+        gate.release();
+        return drawEmbeddedPicture(order);
+    });
+    QObject::connect(
+        &p.runtime.pictureDrawer(), &PictureDrawer::drawn, context,
+        [&drawnFor](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
+}
+
+} // namespace
+
 // Each form's orders are its own: a form that hands over drops what it
 // ordered, and leaves another form's orders, waiting on the drawing thread,
 // to be drawn and taken by that form alone.
@@ -1032,14 +1051,8 @@ void TestPresentation::dropLeavesAnotherFormsDrawings()
     QSemaphore gate;
     Program p;
     const auto openGate = qScopeGuard([&gate] { gate.release(1000); });
-    p.runtime.pictureDrawer().setDrawFunction([&gate](const DrawOrder &order) {
-        gate.acquire();
-        gate.release();
-        return drawEmbeddedPicture(order);
-    });
     std::map<const void *, int> drawnFor;
-    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this,
-            [&](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
+    gateDrawings(p, gate, drawnFor, this);
     // Settled, a viewer shows its page scaled, its orders with the drawer.
     const auto showsScaledPage = [](PageViewer &viewer) {
         return viewer.takesKeys() &&
@@ -1088,14 +1101,8 @@ void TestPresentation::closedFormsOrdersGo()
     QSemaphore gate;
     Program p;
     const auto openGate = qScopeGuard([&gate] { gate.release(1000); });
-    p.runtime.pictureDrawer().setDrawFunction([&gate](const DrawOrder &order) {
-        gate.acquire();
-        gate.release();
-        return drawEmbeddedPicture(order);
-    });
     std::map<const void *, int> drawnFor;
-    connect(&p.runtime.pictureDrawer(), &PictureDrawer::drawn, this,
-            [&](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
+    gateDrawings(p, gate, drawnFor, this);
     // F11 on the splash; once it shows its picture scaled in full screen,
     // its orders with the drawer, Return closes it.
     QObject context;
