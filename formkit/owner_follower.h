@@ -19,10 +19,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void followIfLeftBehind();
+    void monitorGone();
+    void follow();
 
     QWidget &window_;
     QWidget &owner_;
+    // Left behind by a monitor that went: from then on, until it closes, the
+    // window goes where its owner goes, since the owner and the window each
+    // settle on their new monitor, at its scale, in their own time.
+    bool following_ = false;
 };
 
 } // namespace quilox

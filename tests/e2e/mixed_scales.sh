@@ -102,6 +102,9 @@ for right_scale in 1.5 2; do
     type_key 1
     viewer=$(next_window "$menu" "key 1 on the menu opened nothing")
     read -r w h <<<"$(awk -v s="$right_scale" 'BEGIN { printf "%d %d", 600 * s, 420 * s }')"
+    # Placed in logical pixels: at 1.5 a place lands on every other device
+    # pixel or so.
+    CENTRE_TOLERANCE_PX=1
     expect_placed "$viewer" RIGHT "$w" "$h" "the section opened from the menu on RIGHT at $right_scale"
     wait_until 5 has_focus "$viewer" || fail "the section does not have the keyboard"
     type_key Escape
@@ -123,6 +126,7 @@ for right_scale in 1.5 2; do
     ok "with RIGHT removed, the question came back over the menu on LEFT"
     answer_question "$pid" yes "$shots/mixed_scales_question.png" "$menu"
     expect_exit_zero "$pid"
+    CENTRE_TOLERANCE_PX=0
     add_right RIGHT
 done
 echo "mixed scales passed"

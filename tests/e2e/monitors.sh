@@ -49,13 +49,15 @@ remove_right() {
 }
 
 # centred_on WINDOW MONITOR: the frame centred on the monitor, to the pixel
-# (half a pixel of an odd difference either way).
+# (half a pixel of an odd difference either way), or to CENTRE_TOLERANCE_PX
+# more where a logical pixel spans more than one device pixel.
 centred_on() {
     local x y w h mx my mw mh
     read -r x y w h < <(frame_geometry "$1")
     read -r mx my mw mh <<<"${MONITOR[$2]}"
     local dx=$((2 * (x - mx) + w - mw)) dy=$((2 * (y - my) + h - mh))
-    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+    local tolerance=$((2 * ${CENTRE_TOLERANCE_PX:-0} + 1))
+    [ "${dx#-}" -le "$tolerance" ] && [ "${dy#-}" -le "$tolerance" ]
 }
 within() {
     local x y w h mx my mw mh
