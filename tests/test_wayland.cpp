@@ -191,7 +191,9 @@ void TestWayland::zoomStopsAtTheOutput()
                    false);
     QApplication::sendEvent(&window, &up);
     QCOMPARE(window.size(), zoomed(limit));
-    QVERIFY(mapped(menu));
+    // Qt counts a window whose frame the compositor is slow to take as hidden
+    // for a while (a busy machine): it shows again once the compositor has it.
+    QTRY_VERIFY(mapped(menu));
     p.runtime.end();
 }
 
