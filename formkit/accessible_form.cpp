@@ -2,7 +2,6 @@
 
 #include "formkit/form.h"
 #include "formkit/form_window.h"
-#include "formkit/picture_text.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>
@@ -321,7 +320,7 @@ QString ButtonAccessible::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name)
         return {};
-    return pictureText(button_.control().definition().picture).trimmed();
+    return parent_.form().buttonName(button_.control());
 }
 
 QRect ButtonAccessible::rect() const

@@ -2,6 +2,7 @@
 
 #include "formkit/accessible_form.h"
 #include "formkit/form_window.h"
+#include "formkit/picture_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -455,6 +456,11 @@ void Form::takeDrawnPictures()
         redrawSurface(SurfaceChange::HiddenPictureDrawn);
     Refresh();
     sendOrders();
+}
+
+QString Form::buttonWords(const char *picture) const
+{
+    return pictureText(picture).trimmed();
 }
 
 void Form::setPictureText(const QString &name, const QString &description)

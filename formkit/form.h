@@ -152,6 +152,11 @@ public:
     // button the keyboard focused: from a change of picture until the
     // keyboard's focus next moves, and whenever no button has it.
     bool pictureHasFocus() const { return pictureHasFocus_ || !focus_.focus(); }
+    // What screen readers call a picture button (buttonWords).
+    QString buttonName(const PictureControl &button) const
+    {
+        return buttonWords(button.definition().picture);
+    }
 
 protected:
     // Gives the window a 600 × 420 client area (times the zoom) and centres
@@ -211,6 +216,9 @@ protected:
         (void)row;
         return {};
     }
+    // The name of the button whose picture is `picture`: by default its
+    // lettering, as the artwork tool wrote it beside the picture.
+    virtual QString buttonWords(const char *picture) const;
     // The button a notch of the wheel stands for here.
     std::optional<ButtonRef> wheelButton(bool down) override
     {

@@ -2,6 +2,8 @@
 
 #include "formkit/drawing_thread.h"
 
+#include <QCoreApplication>
+
 #include <malloc.h>
 
 #include <algorithm>
@@ -97,8 +99,9 @@ void PictureDrawer::fail(const QString &message)
         return;
     waiting_.clear();
     thread_->dropAll();
-    std::fprintf(stderr, "quilox: pictures are shown scaled, not drawn at the screen's size: %s\n",
-                 message.toUtf8().constData());
+    const QString line = QCoreApplication::translate(
+        "PictureDrawer", "quilox: pictures are shown scaled, not drawn at the screen's size: %1");
+    std::fprintf(stderr, "%s\n", line.arg(message).toLocal8Bit().constData());
     std::fflush(stderr);
 }
 

@@ -1,7 +1,8 @@
 #include "screens/key_words.h"
 
+#include "screens/drawn_names.h"
+
 #include "formkit/control_array.h"
-#include "formkit/picture_text.h"
 #include "formkit/presentation.h"
 
 namespace quilox {
@@ -17,7 +18,7 @@ QString KeyWords::meaning(const KeyBinding &row, const ControlArray *buttons)
     case KeyDoes::Press:
         if (!buttons || row.button < 0 || row.button >= buttons->count())
             return {};
-        return pictureText((*buttons)[row.button].definition().picture).trimmed();
+        return drawnButtonName((*buttons)[row.button].definition().picture);
     case KeyDoes::Act:
         return tr(row.words);
     case KeyDoes::PressFocused:

@@ -1,5 +1,6 @@
 #include "screens/menu.h"
 
+#include "screens/drawn_names.h"
 #include "screens/picture_button.h"
 
 #include "formkit/picture_text.h"
@@ -24,7 +25,7 @@ void Menu::Form_Load()
             Picture1[static_cast<std::int16_t>(button.index)].move(button.loadPosPx);
     Picture1[defs::index(MenuButton::Hidden)].setVisible(false);
     // Named as the viewers' button that leads back here.
-    setPictureText(pictureText(defs::viewerButton(defs::ViewerButton::Menu).picture).trimmed(),
+    setPictureText(drawnButtonName(defs::viewerButton(defs::ViewerButton::Menu).picture),
                    pictureText(defs::MenuArtwork));
     runtime().setScreenMousePointer(MousePointer::Default);
 }

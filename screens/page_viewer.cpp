@@ -1,5 +1,6 @@
 #include "screens/page_viewer.h"
 
+#include "screens/drawn_names.h"
 #include "screens/picture_button.h"
 
 #include "formkit/picture_text.h"
@@ -140,11 +141,12 @@ void PageViewer::dropPagesBut(std::int16_t page)
 }
 
 // What a screen reader calls a page: the section as its menu entry reads, an
-// ideographic space, then which page of how many (キャラクター紹介　1／4ページ).
+// ideographic space, then which page of how many (キャラクター紹介　1／4ページ;
+// in English, "Character, page 1 of 4").
 void PageViewer::describePage()
 {
     const defs::SectionDef &section = defs::sectionDef(section_);
-    const QString sectionName = pictureText(defs::menuButton(section.entry).picture).trimmed();
+    const QString sectionName = drawnButtonName(defs::menuButton(section.entry).picture);
     setPictureText(tr("%1\u3000%2／%3ページ").arg(sectionName).arg(CurrentPage).arg(LastPage),
                    pictureText(section.pages[CurrentPage - 1]));
 }

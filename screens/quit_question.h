@@ -6,7 +6,6 @@
 
 #include "formkit/question_box.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -15,14 +14,13 @@ namespace quilox {
 
 class Form;
 
-// The question's words, translation context "QuitQuestion".
+// The question's words, the same in every language: they are the program's
+// as described, not ours to translate.
 class QuitQuestion {
-    Q_DECLARE_TR_FUNCTIONS(QuitQuestion)
-
 public:
-    static QString prompt() { return tr("終了しますか？"); }
-    static QString yes() { return tr("はい"); }
-    static QString no() { return tr("いいえ"); }
+    static QString prompt() { return QStringLiteral("終了しますか？"); }
+    static QString yes() { return QStringLiteral("はい"); }
+    static QString no() { return QStringLiteral("いいえ"); }
 };
 
 inline constexpr std::int16_t QuitQuestionStyle =

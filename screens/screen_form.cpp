@@ -1,5 +1,6 @@
 #include "screens/screen_form.h"
 
+#include "screens/drawn_names.h"
 #include "screens/key_words.h"
 
 namespace quilox {
@@ -17,6 +18,11 @@ QString ScreenForm::viewWords(bool fullScreen) const
 QString ScreenForm::keyMeaning(const KeyBinding &row)
 {
     return KeyWords::meaning(row, keyButtonArray());
+}
+
+QString ScreenForm::buttonWords(const char *picture) const
+{
+    return drawnButtonName(picture);
 }
 
 } // namespace quilox

@@ -14,6 +14,7 @@ protected:
     KeyListWords keyListWords() const final;
     QString keyMeaning(const KeyBinding &row) final;
     QString viewWords(bool fullScreen) const final;
+    QString buttonWords(const char *picture) const final;
 };
 
 } // namespace quilox

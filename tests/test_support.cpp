@@ -6,6 +6,7 @@
 
 #include "test_support.h"
 
+#include "app/translation.h"
 #include "formkit/form_window.h"
 #include "formkit/surface.h"
 #include "artwork/drawing.h"
@@ -249,3 +250,17 @@ QString where(Program &p)
 }
 
 } // namespace quilox::test
+
+namespace {
+
+// Every suite speaks in the language the environment asks for, as the
+// program does from start-up on; they run with LANGUAGE=ja (tests/CMakeLists.txt).
+void installProgramWords()
+{
+    static quilox::Translation words(quilox::systemLanguage());
+    words.install();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installProgramWords)

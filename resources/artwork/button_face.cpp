@@ -225,22 +225,21 @@ const ButtonArt &buttonArtFor(const char *pictureResource)
                 {defs::menuButton(section.entry).picture,
                  {ButtonStyle::Entry, section.title.toString(), section.latinName.toString(),
                   QString::number(defs::entryNumber(section.section)), section.accent,
-                  ButtonArrow::None}});
-        entries.insert(
-            entries.end(),
-            {{defs::QuitButtonRaised,
-              {ButtonStyle::Bar, QStringLiteral("終了"), {}, {}, style::Ink, ButtonArrow::None}},
-             {defs::MenuButtonRaised,
-              {ButtonStyle::Bar,
-               QStringLiteral("メニュー"),
-               {},
-               {},
-               style::Ink,
-               ButtonArrow::None}},
-             {defs::BackButtonRaised,
-              {ButtonStyle::Bar, QStringLiteral("戻る"), {}, {}, style::Ink, ButtonArrow::Left}},
-             {defs::NextButtonRaised,
-              {ButtonStyle::Bar, QStringLiteral("次へ"), {}, {}, style::Ink, ButtonArrow::Right}}});
+                  ButtonArrow::None, section.latinName.toString()}});
+        const auto bar = [](const char *label, ButtonArrow arrow, const char *latinName) {
+            return ButtonArt{ButtonStyle::Bar,
+                             QString::fromUtf8(label),
+                             {},
+                             {},
+                             style::Ink,
+                             arrow,
+                             QString::fromLatin1(latinName)};
+        };
+        entries.insert(entries.end(),
+                       {{defs::QuitButtonRaised, bar("終了", ButtonArrow::None, "Quit")},
+                        {defs::MenuButtonRaised, bar("メニュー", ButtonArrow::None, "Menu")},
+                        {defs::BackButtonRaised, bar("戻る", ButtonArrow::Left, "Back")},
+                        {defs::NextButtonRaised, bar("次へ", ButtonArrow::Right, "Next")}});
         return entries;
     }();
     for (const Entry &e : table) {

@@ -20,6 +20,10 @@ struct ButtonArt {
     QString number;   // entries only: the section number in the badge
     QRgb accent;      // entries only: the lettering colour
     ButtonArrow arrow;
+    // The button's name in English, for the program's words in languages other
+    // than Japanese: an entry's is its Latin lettering (subLabel); a bar's is
+    // not drawn.
+    QString latinName;
 };
 
 // The single drawing of a button face; the raised bitmaps and the pressed faces in

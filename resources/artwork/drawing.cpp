@@ -53,4 +53,9 @@ QImage drawRaisedButton(const char *resource, const QRect &layoutRect, qreal sca
     return raisedButtonPicture(layoutRect, buttonArtFor(resource), scale);
 }
 
+QString buttonLatinName(const char *resource)
+{
+    return buttonArtFor(resource).latinName;
+}
+
 } // namespace quilox::artwork

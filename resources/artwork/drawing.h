@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 namespace quilox::artwork {
 
@@ -24,5 +25,10 @@ QImage drawPicture(const char *resource, qreal scale);
 // the button, those between the rounded ends of its rectangle, over which it covers the
 // pressed face drawn into the background there.
 QImage drawRaisedButton(const char *resource, const QRect &layoutRect, qreal scale);
+
+// The English name of the button whose raised face is embedded as `resource`, from the
+// data its face is drawn from: an entry's Latin lettering ("Character"), a bar's name
+// ("Next"). The program's words use it in every language but Japanese.
+QString buttonLatinName(const char *resource);
 
 } // namespace quilox::artwork

@@ -172,6 +172,8 @@ class Check:
 
     def start_orca(self):
         env = dict(os.environ, LC_ALL="C.UTF-8")
+        # Orca's own words (its roles) in English, whatever language the program speaks.
+        env.pop("LANGUAGE", None)
         with open(self.orca_output, "w") as out:
             self.orca = subprocess.Popen(
                 ["orca", "--enable", "speech", "--user-prefs", os.path.join(self.work, "orca"),
