@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every word of ours is translated: lupdate, run on a copy of the tree (it
-# rewrites the .ts files it updates), must find no text in the code that the
-# English or the Japanese file lacks or leaves unfinished, and no entry for a
-# text the code no longer has. An entry equal to its source is finished.
+# rewrites the .ts files it updates), must find no text in the code that a
+# .ts file in translations/ (English, Japanese) lacks or leaves unfinished,
+# and no entry for a text the code no longer has. An entry equal to its
+# source is finished.
 # Usage: translations_check.sh LUPDATE SOURCE_DIR [FIXTURE]
 # With FIXTURE (a source file with a text no .ts file has), the check runs on
 # the tree with that file added and must fail, naming the fixture's text: a
@@ -18,13 +19,13 @@ trap 'rm -rf "$work"' EXIT
 check() {
     local tree="$1"
     # The same folders and options as qt_add_translations in app/CMakeLists.txt.
-    (cd "$tree" && "$lupdate" -I . -locations none "${folders[@]}" \
-        -ts translations/quilox_en.ts translations/quilox_ja.ts) >"$work/lupdate.log" 2>&1 || {
+    (cd "$tree" && "$lupdate" -I . -locations none "${folders[@]}" -ts translations/*.ts) \
+        >"$work/lupdate.log" 2>&1 || {
         cat "$work/lupdate.log"
         echo "lupdate failed"
         return 2
     }
-    python3 - "$tree/translations/quilox_en.ts" "$tree/translations/quilox_ja.ts" <<'PY'
+    python3 - "$tree"/translations/*.ts <<'PY'
 import sys, os
 import xml.etree.ElementTree as ET
 bad = 0

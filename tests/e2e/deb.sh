@@ -26,7 +26,8 @@ ok "version 1.00; Depends: $depends"
 contents=$(dpkg-deb -c "$deb")
 for f in usr/bin/quilox "usr/share/applications/$id.desktop" \
     "usr/share/metainfo/$id.metainfo.xml" "usr/share/icons/hicolor/32x32/apps/$id.png" \
-    usr/share/man/man6/quilox.6.gz usr/share/doc/quilox/copyright usr/share/doc/quilox/changelog.gz; do
+    usr/share/man/man6/quilox.6.gz usr/share/man/ja/man6/quilox.6.gz \
+    usr/share/doc/quilox/copyright usr/share/doc/quilox/changelog.gz; do
     grep -q "\./$f\$" <<<"$contents" || fail "the package lacks /$f"
 done
 ok "the package holds the program, desktop entry, metainfo, icon, manual page, copyright and changelog"
@@ -51,6 +52,21 @@ grep -q 'キャラクター紹介 (Characters)' <(LC_ALL=C.UTF-8 man -l "$page" 
     fail "the manual page in UTF-8 lacks the Japanese lettering"
 [ "$(man -M "$root/usr/share/man" -w quilox)" = "$page" ] || fail "man does not find quilox in section 6"
 ok "man quilox finds the page in section 6; it reads without a warning in UTF-8 and in ASCII"
+
+# The Japanese page, for man -L ja: found there, and read in UTF-8 (a Japanese page has
+# nothing to show in ASCII) without a warning: groff breaks its lines only where the page
+# allows it (\\:), and warns of any line it cannot break.
+page_ja="$root/usr/share/man/ja/man6/quilox.6.gz"
+# MANPATH, not -M: man adds the language's folders to the former only.
+found=$(LC_ALL=C.UTF-8 MANPATH="$root/usr/share/man" man -L ja -w quilox 2>&1)
+[ "$found" = "$page_ja" ] || fail "man -L ja does not find the Japanese page: $found"
+LC_ALL=C.UTF-8 MANPATH="$root/usr/share/man" MANWIDTH=80 man --warnings -L ja quilox \
+    >"$x_work/man_ja.txt" 2>"$x_work/man_ja.err" ||
+    fail "man -L ja quilox failed: $(cat "$x_work/man_ja.err")"
+[ ! -s "$x_work/man_ja.err" ] || fail "man warns on the Japanese page: $(cat "$x_work/man_ja.err")"
+grep -q '^ *quilox - ファンタジーRPG QUILOX1 の絵の特集$' "$x_work/man_ja.txt" ||
+    fail "the Japanese page has no NAME line: $(head -5 "$x_work/man_ja.txt")"
+ok "man -L ja quilox finds the Japanese page; it reads without a warning"
 
 # The copyright file's licence is LICENSE's, word for word.
 copyright="$root/usr/share/doc/quilox/copyright"

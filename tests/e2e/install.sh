@@ -17,6 +17,7 @@ desktop="$root/usr/share/applications/$id.desktop"
 metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
 icon="$root/usr/share/icons/hicolor/32x32/apps/$id.png"
 for f in "$root/usr/bin/quilox" "$desktop" "$metainfo" "$icon" "$root/usr/share/man/man6/quilox.6.gz" \
+    "$root/usr/share/man/ja/man6/quilox.6.gz" \
     "$root/usr/share/doc/quilox/copyright" "$root/usr/share/doc/quilox/changelog.gz"; do
     [ -f "$f" ] || fail "not installed: ${f#"$root"}"
 done
