@@ -3,7 +3,8 @@
 # keyboard: Orca and the program in a D-Bus session of their own, with AT-SPI's
 # bus and registry, on a private X server; Orca's speech on, sent through
 # speech-dispatcher to a module that makes no sound, and read from Orca's
-# debug output.  Usage: orca.sh PROGRAM ARTWORK_DIR
+# debug output; the program speaks LANGUAGE (ja unless given, en: English).
+# Usage: orca.sh PROGRAM ARTWORK_DIR [LANGUAGE]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xsession.sh"
@@ -30,7 +31,7 @@ if [ "${1:-}" != --in-session ]; then
     exit "$status"
 fi
 shift
-program="$1" art="$2"
+program="$1" art="$2" language="${3:-ja}"
 
 x_start
 ok "X server $DISPLAY with openbox, session bus $DBUS_SESSION_BUS_ADDRESS"
@@ -67,5 +68,5 @@ exec /usr/bin/pgrep "$@"
 SH
 chmod +x "$x_work/bin/pgrep"
 
-PATH="$x_work/bin:$PATH" "$PYTHON" "$here/orca_speech.py" "$program" "$art" "$x_work"
+PATH="$x_work/bin:$PATH" "$PYTHON" "$here/orca_speech.py" "$program" "$art" "$x_work" "$language"
 echo "Orca check passed"

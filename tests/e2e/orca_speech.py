@@ -1,7 +1,10 @@
 """Starts Orca and the program, works the program with keys typed through
 the X server, and checks what Orca says at each step.
 
-Usage: orca_speech.py PROGRAM ARTWORK_DIR WORK_DIR.  Runs inside the session
+Usage: orca_speech.py PROGRAM ARTWORK_DIR WORK_DIR [LANGUAGE].  With LANGUAGE
+"en", the program speaks English (Orca itself always does), and a shorter
+tour checks the English names: the menu, the section's pages, a turn and full
+screen; the question stays Japanese.  Runs inside the session
 orca.sh sets up (D-Bus, X, speech-dispatcher).  What Orca says is read from
 its debug output, the "SPEECH OUTPUT" lines, which it writes as it hands each
 utterance to the speech server.  The debug file is a pseudo-terminal, so that
@@ -33,6 +36,12 @@ KEY_LIST = "キー一覧"
 FULL_SCREEN = "全画面表示"
 WINDOWED = "ウィンドウ表示"
 # Words Orca speaks for a state, which a push button's key must never sound like.
+# The same in the program's English.
+PAGE_NAME_EN = "Character, page {} of 4"
+MENU_NAME_EN = "Menu"
+FULL_SCREEN_EN = "Full screen"
+WINDOWED_EN = "Window"
+
 STATE_WORDS = ("up", "down", "pressed", "not pressed", "checked", "selected")
 FIRST_KEY_ROW = ("F11", "全画面表示にする／戻す")  # one row, read whole
 
@@ -110,8 +119,12 @@ def same_words(said, text):
 
 
 class Check:
-    def __init__(self, program, art, work):
+    def __init__(self, program, art, work, language="ja"):
         self.program, self.art, self.work = program, art, work
+        self.language = language
+        english = language == "en"
+        self.page_name = PAGE_NAME_EN if english else PAGE_NAME
+        self.menu_name = MENU_NAME_EN if english else MENU_NAME
         self.log = OrcaLog()
         self.orca = None
         self.app = None
@@ -189,7 +202,8 @@ class Check:
     def start_program(self):
         with open(self.app_output, "w") as out:
             self.app = subprocess.Popen([self.program], stdout=out, stderr=subprocess.STDOUT,
-                                        stdin=subprocess.DEVNULL)
+                                        stdin=subprocess.DEVNULL,
+                                        env=dict(os.environ, LANGUAGE=self.language))
 
     def splash_window(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)],
@@ -221,7 +235,7 @@ class Check:
     def expect_page(self, page, since, came_from):
         """Orca says page n's name, then its description; the index after.
         Its focus came to the page from came_from, as Orca writes it."""
-        name = PAGE_NAME.format(page)
+        name = self.page_name.format(page)
         at = self.said("「%s」" % name, since, lambda s: s.startswith(name))
         self.focus_came("[image | %s]" % name, came_from)
         description = words(self.art, "character_%d.txt" % page)
@@ -238,9 +252,9 @@ class Check:
         menu_words = words(self.art, "menu.txt")
         after = self.said("the menu's words", since, lambda s: same_words(s, menu_words))
         name = self.log.speech()[after - 1]
-        if not name.startswith(MENU_NAME + " "):
+        if not name.startswith(self.menu_name + " "):
             self.fail("before the menu's words Orca said %s, not 「%s」"
-                      % (quoted([name]), MENU_NAME))
+                      % (quoted([name]), self.menu_name))
         self.ok("the menu: Orca said %s" % quoted(self.log.speech()[after - 1:after + 1]))
         return after + 1
 
@@ -278,7 +292,7 @@ class Check:
     def spoken_once(self, page, during):
         """Of page n, and of no other page, Orca said the name and the words once."""
         for n in range(1, 5):
-            name, text = PAGE_NAME.format(n), words(self.art, "character_%d.txt" % n)
+            name, text = self.page_name.format(n), words(self.art, "character_%d.txt" % n)
             named = [s for s in during if name in s]
             described = [s for s in during if same_words(s, text)]
             expected = 1 if n == page else 0
@@ -363,10 +377,50 @@ class Check:
         self.ok("はい ended the program with status 0")
 
 
+    def run_english(self):
+        """The English names as Orca speaks them; the question's words stay."""
+        self.start_orca()
+        mark = len(self.log.speech())
+        self.start_program()
+        splash = self.wait_for("the splash", self.splash_window)
+        subprocess.run(["xdotool", "mousemove", "--window", splash, *CLIENT_CENTRE, "click", "1"],
+                       check=True)
+        mark = self.expect_menu(mark)
+        mark = self.expect_button("Tab", "Character", mark, "1")
+        self.key("1")
+        mark = self.expect_page(1, mark, "[frame | %s]" % CAPTION)
+        turn = mark
+        self.key("Right")
+        self.expect_page(2, turn, "[image | %s]" % self.page_name.format(1))
+        mark = self.expect_button("Tab", "Menu", turn, "escape")
+        self.spoken_once(2, self.log.speech()[turn:mark - 1])
+        mark = self.expect_button("Tab", "Back", mark, "left")
+        mark = self.expect_button("Tab", "Next", mark, "right")
+        after = self.expect_view("F11", FULL_SCREEN_EN, mark)
+        mark = self.expect_view("Escape", WINDOWED_EN, after)
+        self.key("Escape")
+        mark = self.expect_menu(mark)
+        self.key("Escape")
+        at = self.said(QUESTION, mark, lambda s: QUESTION in s)
+        button = self.said("the focused button いいえ", at + 1, lambda s: s.startswith("いいえ "))
+        self.ok("the question: Orca said %s" % quoted(self.log.speech()[mark:button + 1]))
+        self.expect_button("Tab", "はい", button + 1)
+        subprocess.run(["xdotool", "keydown", "Return"], check=True)
+        try:
+            status = self.app.wait(TIMEOUT_S)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end after はい")
+        finally:
+            subprocess.run(["xdotool", "keyup", "Return"], check=True)
+        if status != 0:
+            self.fail("the program ended with status %d" % status)
+        self.ok("はい ended the program with status 0")
+
+
 def main():
-    check = Check(*sys.argv[1:4])
+    check = Check(*sys.argv[1:5])
     try:
-        check.run()
+        check.run_english() if check.language == "en" else check.run()
     finally:
         check.stop()
 
