@@ -23,8 +23,8 @@ constexpr const char *DesktopFileName = "io.github.quilox.quilox";
 // written before the application is up.
 constexpr const char *Words = "CommandLine";
 
-// Our words in the user's language, read from the desktop's settings once, at
-// the first word; the message handler below needs them without an argument.
+// Our words in the user's language, chosen from the desktop's settings once,
+// as main starts; the message handler below needs them without an argument.
 quilox::Translation &words()
 {
     static quilox::Translation translation(quilox::systemLanguage());
@@ -207,6 +207,8 @@ bool startsFullScreen(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // The language is chosen first, before any word is said.
+    quilox::Translation &programWords = words();
     const bool fullScreen = argc > 1 && startsFullScreen(argc, argv);
 
     if (!hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY") && !hasEnv("QT_QPA_PLATFORM"))
@@ -223,7 +225,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
     // Before any window: every word from here on is in the user's language.
-    words().install();
+    programWords.install();
 
     quilox::Program program;
     // As F11 on the splash would: every window opens full screen from the first.
