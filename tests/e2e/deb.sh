@@ -54,8 +54,7 @@ grep -q 'キャラクター紹介 (Characters)' <(LC_ALL=C.UTF-8 man -l "$page" 
 ok "man quilox finds the page in section 6; it reads without a warning in UTF-8 and in ASCII"
 
 # The Japanese page, for man -L ja: found there, and read in UTF-8 (a Japanese page has
-# nothing to show in ASCII) without a warning: groff breaks its lines only where the page
-# allows it (\\:), and warns of any line it cannot break.
+# nothing to show in ASCII) without a warning.
 page_ja="$root/usr/share/man/ja/man6/quilox.6.gz"
 # MANPATH, not -M: man adds the language's folders to the former only.
 found=$(LC_ALL=C.UTF-8 MANPATH="$root/usr/share/man" man -L ja -w quilox 2>&1)
@@ -64,6 +63,13 @@ LC_ALL=C.UTF-8 MANPATH="$root/usr/share/man" MANWIDTH=80 man --warnings -L ja qu
     >"$x_work/man_ja.txt" 2>"$x_work/man_ja.err" ||
     fail "man -L ja quilox failed: $(cat "$x_work/man_ja.err")"
 [ ! -s "$x_work/man_ja.err" ] || fail "man warns on the Japanese page: $(cat "$x_work/man_ja.err")"
+# Read outside a ja folder (man takes the language from the path), groff has no Japanese
+# rules for breaking lines and breaks only where the page allows it; it warns of a line it
+# cannot break.
+cp "$page_ja" "$x_work/quilox-ja.6.gz"
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$x_work/quilox-ja.6.gz" >/dev/null 2>"$x_work/man_ja.err" ||
+    fail "man -l failed on the Japanese page: $(cat "$x_work/man_ja.err")"
+[ ! -s "$x_work/man_ja.err" ] || fail "man -l warns on the Japanese page: $(cat "$x_work/man_ja.err")"
 grep -q '^ *quilox - ファンタジーRPG QUILOX1 の絵の特集$' "$x_work/man_ja.txt" ||
     fail "the Japanese page has no NAME line: $(head -5 "$x_work/man_ja.txt")"
 ok "man -L ja quilox finds the Japanese page; it reads without a warning"
