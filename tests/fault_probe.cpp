@@ -1,9 +1,11 @@
 // Starts a real program and, from inside its event loop as a handler would,
 // indexes one of its control arrays: tests/test_layer checks how a bad index
 // ends the program. Arguments: the array ("Picture1" to "Picture3" of Form2,
-// or "menu Picture1") and the index.
+// or "menu Picture1") and the index. It speaks the language its environment
+// chooses, as the program does.
 
 #include "app/program.h"
+#include "app/translation.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -25,6 +27,8 @@ int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quiet);
     QApplication app(argc, argv);
+    quilox::Translation words(quilox::systemLanguage());
+    words.install();
     if (argc != 3)
         return UsageError;
     const QString array = QString::fromLocal8Bit(argv[1]);

@@ -1090,33 +1090,54 @@ void TestLayer::frameAroundTheClientArea()
 
 void TestLayer::badControlIndexEndsTheProgram_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("array");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("message");
     const QString error = QStringLiteral("quilox: run-time error 9: subscript out of range: %1\n");
     QTest::newRow("one past the viewer's buttons")
+        << "en"
         << "Picture2" << 4 << error.arg(QLatin1String("Picture2(4)"));
     QTest::newRow("below the viewer's buttons")
+        << "en"
         << "Picture2" << -1 << error.arg(QLatin1String("Picture2(-1)"));
     QTest::newRow("one past the pages")
+        << "en"
         << "Picture3" << 4 << error.arg(QLatin1String("Picture3(4)"));
     QTest::newRow("one past the page buffer")
+        << "en"
         << "Picture1" << 1 << error.arg(QLatin1String("Picture1(1)"));
     QTest::newRow("one past the menu's buttons")
+        << "en"
         << "menu Picture1" << 4 << error.arg(QLatin1String("Picture1(4)"));
-    QTest::newRow("the last viewer button is fine") << "Picture2" << 3 << QString();
-    QTest::newRow("the first page is fine") << "Picture3" << 0 << QString();
-    QTest::newRow("the menu's hidden button is fine") << "menu Picture1" << 2 << QString();
+    QTest::newRow("the last viewer button is fine") << "en"
+                                                    << "Picture2" << 3 << QString();
+    QTest::newRow("the first page is fine") << "en"
+                                            << "Picture3" << 0 << QString();
+    QTest::newRow("the menu's hidden button is fine") << "en"
+                                                      << "menu Picture1" << 2 << QString();
+    // In Japanese the words are translated; the number and the control's name stay.
+    QTest::newRow("one past the viewer's buttons, in Japanese")
+        << "ja"
+        << "Picture2" << 4
+        << u"quilox: 実行時エラー 9: インデックスが有効範囲にありません: Picture2(4)\n"_qs;
+    QTest::newRow("a German user reads English")
+        << "de"
+        << "Picture3" << 4 << error.arg(QLatin1String("Picture3(4)"));
 }
 
 // The probe runs a real program and, from its event loop, reaches into one
 // of its control arrays with the given index.
 void TestLayer::badControlIndexEndsTheProgram()
 {
+    QFETCH(QString, language);
     QFETCH(QString, array);
     QFETCH(int, index);
     QFETCH(QString, message);
     QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), language);
+    probe.setProcessEnvironment(environment);
     probe.start(QStringLiteral(QUILOX_FAULT_PROBE), {array, QString::number(index)});
     QVERIFY(probe.waitForFinished(60'000));
     QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
