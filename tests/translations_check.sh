@@ -10,7 +10,7 @@
 # test of the check itself.
 set -euo pipefail
 lupdate="$1" source_dir="$2" fixture="${3:-}"
-folders=(app screens formkit)
+folders=(app screens formkit resources)
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -48,7 +48,7 @@ PY
 
 tree="$work/tree"
 mkdir -p "$tree"
-for folder in "${folders[@]}" translations resources; do
+for folder in "${folders[@]}" translations; do
     cp -r "$source_dir/$folder" "$tree/"
 done
 

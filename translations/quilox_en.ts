@@ -142,6 +142,25 @@ Options:
     </message>
 </context>
 <context>
+    <name>Lettering</name>
+    <message>
+        <source>font family &quot;%1&quot; is not installed; install the Debian package %2</source>
+        <translation>font family &quot;%1&quot; is not installed; install the Debian package %2</translation>
+    </message>
+    <message>
+        <source>font &quot;%1&quot; resolved to &quot;%2&quot;; install the Debian package %3</source>
+        <translation>font &quot;%1&quot; resolved to &quot;%2&quot;; install the Debian package %3</translation>
+    </message>
+    <message>
+        <source>cannot open font &quot;%1&quot;</source>
+        <translation>cannot open font &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>font &quot;%1&quot; has no glyph for U+%2 in &quot;%3&quot;</source>
+        <translation>font &quot;%1&quot; has no glyph for U+%2 in &quot;%3&quot;</translation>
+    </message>
+</context>
+<context>
     <name>PageViewer</name>
     <message>
         <source>%1&#x3000;%2／%3ページ</source>

@@ -142,6 +142,25 @@ Options:
     </message>
 </context>
 <context>
+    <name>Lettering</name>
+    <message>
+        <source>font family &quot;%1&quot; is not installed; install the Debian package %2</source>
+        <translation>フォントファミリー「%1」がインストールされていません。Debian パッケージ %2 をインストールしてください</translation>
+    </message>
+    <message>
+        <source>font &quot;%1&quot; resolved to &quot;%2&quot;; install the Debian package %3</source>
+        <translation>フォント「%1」の代わりに「%2」が使われます。Debian パッケージ %3 をインストールしてください</translation>
+    </message>
+    <message>
+        <source>cannot open font &quot;%1&quot;</source>
+        <translation>フォント「%1」を開けません</translation>
+    </message>
+    <message>
+        <source>font &quot;%1&quot; has no glyph for U+%2 in &quot;%3&quot;</source>
+        <translation>フォント「%1」には「%3」の U+%2 の字形がありません</translation>
+    </message>
+</context>
+<context>
     <name>PageViewer</name>
     <message>
         <source>%1&#x3000;%2／%3ページ</source>

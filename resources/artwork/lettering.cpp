@@ -2,6 +2,7 @@
 
 #include "artwork_error.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -28,6 +29,13 @@ QString familyOf(Typeface face)
     return SansFamily.toString();
 }
 
+// What a missing or incomplete font is called, in the program's language
+// where it has one (the artwork tool has none: English).
+QString say(const char *text)
+{
+    return QCoreApplication::translate("Lettering", text);
+}
+
 bool isBold(Typeface face)
 {
     return face == Typeface::SansBold || face == Typeface::SerifBold;
@@ -40,10 +48,11 @@ void requireJapaneseFonts()
     const QStringList families = QFontDatabase::families();
     for (QStringView family : {SansFamily, SerifFamily}) {
         if (!families.contains(family.toString()))
-            throw ArtworkError(QStringLiteral("font family \"%1\" is not installed; install the "
-                                              "Debian package %2")
-                                   .arg(family, FontPackage)
-                                   .toStdString());
+            throw ArtworkError(
+                say(QT_TRANSLATE_NOOP("Lettering", "font family \"%1\" is not installed; "
+                                                   "install the Debian package %2"))
+                    .arg(family, FontPackage)
+                    .toStdString());
     }
 }
 
@@ -56,10 +65,11 @@ QFont letteringFont(Typeface face, int pixelSize)
     font.setHintingPreference(QFont::PreferNoHinting);
     const QFontInfo info(font);
     if (info.family() != font.family())
-        throw ArtworkError(QStringLiteral("font \"%1\" resolved to \"%2\"; install the Debian "
-                                          "package %3")
-                               .arg(font.family(), info.family(), FontPackage)
-                               .toStdString());
+        throw ArtworkError(
+            say(QT_TRANSLATE_NOOP("Lettering", "font \"%1\" resolved to \"%2\"; install the "
+                                               "Debian package %3"))
+                .arg(font.family(), info.family(), FontPackage)
+                .toStdString());
     return font;
 }
 
@@ -67,17 +77,19 @@ void requireGlyphs(const QFont &font, QStringView text)
 {
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid())
-        throw ArtworkError(
-            QStringLiteral("cannot open font \"%1\"").arg(font.family()).toStdString());
+        throw ArtworkError(say(QT_TRANSLATE_NOOP("Lettering", "cannot open font \"%1\""))
+                               .arg(font.family())
+                               .toStdString());
     for (const char32_t ch : text.toUcs4()) {
         if (ch == U'\n')
             continue;
         if (!raw.supportsCharacter(static_cast<uint>(ch)))
-            throw ArtworkError(QStringLiteral("font \"%1\" has no glyph for U+%2 in \"%3\"")
-                                   .arg(font.family())
-                                   .arg(static_cast<uint>(ch), 4, 16, QChar(u'0'))
-                                   .arg(text.toString().replace(u'\n', u' '))
-                                   .toStdString());
+            throw ArtworkError(
+                say(QT_TRANSLATE_NOOP("Lettering", "font \"%1\" has no glyph for U+%2 in \"%3\""))
+                    .arg(font.family())
+                    .arg(static_cast<uint>(ch), 4, 16, QChar(u'0'))
+                    .arg(text.toString().replace(u'\n', u' '))
+                    .toStdString());
     }
 }
 

@@ -6,7 +6,7 @@
 # shows the 2x pictures scaled for the whole run: at 150 % (Xft.dpi 144) and
 # in full screen, through a tour of the menu, a section and its pages. はい
 # ends it with status 0. A second run at 100 % meets the missing font first in
-# full screen. The window titles and the question show in whatever font there
+# full screen. A third, at 150 % in Japanese, says the same line in Japanese. The window titles and the question show in whatever font there
 # is; only their places and words as properties are looked at.
 # Usage: missing_fonts.sh PROGRAM ARTWORK_DIR SHOTS_DIR DRAW_TOOL
 set -euo pipefail
@@ -24,6 +24,7 @@ done
 
 readonly MISSING_FAMILY='Noto Sans CJK JP'
 readonly SCALED_LINE_START="quilox: pictures are shown scaled, not drawn at the screen's size: "
+readonly SCALED_LINE_START_JA="quilox: 絵を画面の大きさに描かず、拡大縮小して表示します: "
 # The scaled pictures against the 2x artwork scaled by ImageMagick, above the
 # button bar, as e2e_fullscreen compared them before pictures were drawn:
 # ImageMagick's and Qt's smooth scaling round differently.
@@ -86,21 +87,22 @@ expect_scaled() {
     ok "$4: $3 scaled"
 }
 
-told() { grep -qF "$SCALED_LINE_START" "$x_work/program.log"; }
+told() { grep -qF "${1:-$SCALED_LINE_START}" "$x_work/program.log"; }
 # The program has said that it shows the pictures scaled: it draws no more.
 expect_told() {
     wait_until "$TOLD_WITHIN_S" told || fail "$1: the program did not say that pictures are scaled"
 }
 
 # The program wrote exactly one line, saying that pictures are scaled for want
-# of the font family.
+# of the font family (in English, or in the words that start it, $2, and
+# that name the family, $3).
 expect_one_line() {
-    local lines
+    local lines start="${2:-$SCALED_LINE_START}" family="${3:-font family \"$MISSING_FAMILY\"}"
     lines=$(wc -l <"$x_work/program.log")
     [ "$lines" -eq 1 ] || fail "$1: the program wrote $lines lines, not one"
     local line
     line=$(cat "$x_work/program.log")
-    [[ "$line" == "$SCALED_LINE_START"*"font family \"$MISSING_FAMILY\""* ]] ||
+    [[ "$line" == "$start"*"$family"* ]] ||
         fail "$1: the program wrote '$line'"
     ok "$1: one line on stderr: $line"
 }
@@ -221,4 +223,17 @@ menu=$(next_window "$viewer" "Escape on the page did not go to the menu")
 wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
 quit_from_menu "$menu" 100
 expect_one_line "at 100 % and in full screen"
+
+# --- In Japanese at 150 %: the line in the user's language. ---
+echo "Xft.dpi: 144" | xrdb -nocpp -merge
+launch env FONTCONFIG_FILE="$x_work/fonts.conf" LANGUAGE=ja "$program"
+splash=$(first_window "no window appeared in Japanese")
+wait_until 5 has_focus "$splash" || fail "the splash does not have the keyboard"
+type_key Return
+menu=$(next_window "$splash")
+wait_until "$TOLD_WITHIN_S" told "$SCALED_LINE_START_JA" ||
+    fail "in Japanese: the program did not say that pictures are scaled: $(cat "$x_work/program.log")"
+wait_until 5 has_focus "$menu" || fail "the menu does not have the keyboard"
+quit_from_menu "$menu" 150
+expect_one_line "in Japanese at 150 %" "$SCALED_LINE_START_JA" "フォントファミリー「$MISSING_FAMILY」"
 echo "missing fonts passed"
