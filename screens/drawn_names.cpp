@@ -10,7 +10,10 @@ namespace quilox {
 
 QString drawnButtonName(const char *picture)
 {
-    if (QLocale().language() == QLocale::English)
+    // Without a language chosen (the C locale) our words are their Japanese
+    // source texts, and so are these.
+    const QLocale::Language language = QLocale().language();
+    if (language != QLocale::Japanese && language != QLocale::C)
         return artwork::buttonLatinName(picture);
     return pictureText(picture).trimmed();
 }
