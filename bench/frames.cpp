@@ -268,7 +268,7 @@ int main(int argc, char *argv[])
         if (frame != last) {
             shown.push_back({now - start, frame});
             changedAt = now;
-        } else if (now - changedAt >= settleMs) {
+        } else if (!shown.empty() && now - changedAt >= settleMs) {
             break;
         }
         if (now - start > TimeoutMs) {

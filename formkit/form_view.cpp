@@ -15,9 +15,9 @@ namespace quilox {
 
 namespace {
 
-// How long a window going full screen, or leaving it, waits for its new size
-// before it repaints at the new scale all the same; window managers answer
-// within a few frames.
+// How long a window going full screen waits for the screen's size before it
+// repaints at the new scale all the same; window managers answer within a
+// few frames.
 constexpr int FullScreenAnswerMs = 250;
 
 QSize zoomed(QSize layout, qreal zoom)
@@ -32,10 +32,7 @@ FormView::FormView(QWidget &window, Runtime &runtime, Host &host)
 {
     answerWait_.setSingleShot(true);
     answerWait_.setInterval(FullScreenAnswerMs);
-    QObject::connect(&answerWait_, &QTimer::timeout, &window_, [this] {
-        frame_.fitNow();
-        window_.update();
-    });
+    QObject::connect(&answerWait_, &QTimer::timeout, &window_, [this] { window_.update(); });
 }
 
 Presentation &FormView::presentation() const
@@ -167,7 +164,7 @@ void FormView::follow()
 
 bool FormView::repaintForScale()
 {
-    if (isFullScreen() ? window_.size() != screen()->geometry().size() : frame_.fitWaits()) {
+    if (isFullScreen() && window_.size() != screen()->geometry().size()) {
         answerWait_.start();
         return false;
     }

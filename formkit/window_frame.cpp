@@ -47,8 +47,7 @@ QMargins frameAround(const QRect &frameGeometry, const QRect &clientGeometry)
 }
 
 WindowFrame::WindowFrame(QWidget &window, Runtime &runtime)
-    : window_(window), runtime_(runtime), sizing_(sizingOf(QGuiApplication::platformName())),
-      managed_(QGuiApplication::platformName() == u"xcb")
+    : window_(window), runtime_(runtime), sizing_(sizingOf(QGuiApplication::platformName()))
 {
     clock_.start();
 }
@@ -140,31 +139,10 @@ void WindowFrame::enterFullScreen()
 void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 {
     requestState(window_.windowState() & ~Qt::WindowFullScreen);
-    // An X11 window manager gives the window back its size as it carries the
-    // request out; sized here as well, the window would take its new size
-    // while the server still shows it full screen, and show a frame of
-    // neither. It is fitted once the window manager has answered.
-    if (window_.isVisible() && managed_ && !requests_.empty()) {
-        fitClient_ = client;
-        fitScreen_ = screen;
-        fitOnWord_ = true;
-        return;
-    }
     fitClientArea(client, screen);
     // A window manager may put the window back where it was before full
     // screen once it carries the request out, after this fit.
     fitOnWord_ = window_.isVisible();
-}
-
-bool WindowFrame::fitWaits() const
-{
-    return managed_ && fitOnWord_ && fitClient_ && window_.size() != *fitClient_;
-}
-
-void WindowFrame::fitNow()
-{
-    if (std::exchange(fitOnWord_, false) && fitClient_)
-        fitClientArea(*fitClient_, fitScreen_);
 }
 
 void WindowFrame::resetState()

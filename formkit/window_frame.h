@@ -64,12 +64,8 @@ public:
     // Full screen: the window takes the screen, whatever its own bounds.
     void enterFullScreen();
     // Back in a window, with a client area of the given size, centred on
-    // the screen; on X11 once the window manager has answered.
+    // the screen.
     void leaveFullScreen(QSize client, const QRect &screen);
-    // Whether a fit waits for the window manager's answer, and the window
-    // is not yet of its size; fitNow makes it at once.
-    bool fitWaits() const;
-    void fitNow();
     bool isFullScreen() const;
     // An unloaded window goes back to no state: a window that gave back its
     // native window in full screen would not ask the window manager again.
@@ -107,7 +103,6 @@ private:
     QWidget &window_;
     Runtime &runtime_;
     WindowSizing sizing_;
-    bool managed_;                   // X11: a window manager carries full screen out
     std::optional<QSize> fitClient_; // the client size of the last fit
     QRect fitScreen_;                // the screen it centred on
     QMargins fitFrame_;              // the frame the last fit assumed
