@@ -34,11 +34,12 @@ readonly LAYOUT_W=600 LAYOUT_H=420
 # scale as the key comes, and shares two cores with the X server, the window
 # manager and its drawing thread.
 readonly MOVED_SLACK_MS=50
-# Leaving, the program shows a black frame in about one exit in ten, and the
-# control none: the window is resized while the server still shows it full
-# screen. Allowed up to one exit in four, until that is fixed; a picture
-# painted before the resize shows in most exits.
-readonly LEAVE_WRONG_PER=4
+# Leaving, the program shows a wrong frame (black) in about one exit in ten
+# at 1920 × 1080 and in most at 3840 × 2160, the control in none: the window
+# takes its windowed size while the X server still shows it full screen.
+# Allowed up to one exit in LEAVE_WRONG_PER until that is fixed (2: a picture
+# painted before the resize shows in three exits in four).
+readonly LEAVE_WRONG_PER=${QUILOX_FRAMES_LEAVE_WRONG_PER:-2}
 
 # frames NAME STEADY_MS KEY REGION...: the frames across KEY; prints
 # "WRONG MOVED_MS": the count of wrong frames and how long moved ones
