@@ -61,6 +61,7 @@ void Form::Show(ShowMode mode)
     // In full screen, a still pointer hides over the new window too.
     mouse_.pointerActive();
     accessibility::formShown(*window_);
+    runWaitingViewKeys();
     if (mode == ShowMode::Modal) {
         const auto generation = generation_;
         runtime_.runLoopUntil([this, generation] { return generation_ != generation; });
@@ -470,9 +471,18 @@ void Form::keyPressed(const QKeyEvent &event)
     HeldKeys &held = runtime_.heldKeys();
     const HeldKeys::Owner self{this, generation_};
     const bool fresh = held.press(physical, event.timestamp(), event.isAutoRepeat(), self);
+    if (!takesKeys()) {
+        // Busy or handing over: full screen and zoom wait for the window
+        // that takes keys next. A repeat is no new press.
+        if (fresh && !settled() && !runtime_.ended() && window_->isVisible())
+            if (const std::optional<ViewAction> action = Keyboard::waitingViewAction(
+                    event.key(), int(event.modifiers()), view_.isFullScreen()))
+                runtime_.waitingViewKeys().add(*action, physical);
+        return;
+    }
     // A key counts only where it went down: held on a viewer, Escape must
     // not go on to ask the menu's question.
-    if (!held.ownedBy(physical, self) || !takesKeys())
+    if (!held.ownedBy(physical, self))
         return;
     const bool backwards = event.key() == Qt::Key_Tab && event.modifiers() & Qt::ShiftModifier;
     keyboard_.keyPress(backwards ? int(Qt::Key_Backtab) : event.key(), int(event.modifiers()),
@@ -516,6 +526,18 @@ template <class Action> void Form::runBusy(const Action &action)
         return;
     --acting_;
     takeDrawnPictures();
+    runWaitingViewKeys();
+}
+
+void Form::runWaitingViewKeys()
+{
+    WaitingViewKeys &waiting = runtime_.waitingViewKeys();
+    if (waiting.empty() || !takesKeys() || !window_->isVisible())
+        return;
+    for (const WaitingViewKeys::Key &key : waiting.takeAll()) {
+        view_.act(key.action);
+        keyboard_.spend(key.physicalKey);
+    }
 }
 
 void Form::buttonUp(ButtonRef control, std::int16_t Button, std::int16_t Shift, float X, float Y)

@@ -165,7 +165,9 @@ protected:
     virtual void Form_Unload(std::int16_t &Cancel) { (void)Cancel; }
     virtual void Form_Click() {}
     // The second press of a double click where no button is; its release
-    // is a Form_Click as well.
+    // is a Form_Click as well. Where it changes full screen, that press and
+    // its release stay the window's, whatever lies under them at the new
+    // scale.
     virtual void Form_DblClick() {}
     // A finger swept across the window where no button is; instead of a
     // Form_Click.
@@ -304,6 +306,10 @@ private:
     void runKeyAction(KeyAction action) override;
     bool runViewAction(ViewAction action) override;
     void showKeyList();
+    // The view keys pressed while no form took keys act here, in the order
+    // pressed, once this form takes keys and its window shows: at the end
+    // of an action, or as the window of a hand-over shows.
+    void runWaitingViewKeys();
     bool mouseHeld() const override { return mouse_.held(); }
     void focusMoved() override;
 

@@ -3,6 +3,7 @@
 #include "screen_definitions.h"
 
 #include "formkit/runtime.h"
+#include "formkit/screen_place.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -33,6 +34,10 @@ FormView::FormView(QWidget &window, Runtime &runtime, Host &host)
     answerWait_.setSingleShot(true);
     answerWait_.setInterval(FullScreenAnswerMs);
     QObject::connect(&answerWait_, &QTimer::timeout, &window_, [this] { window_.update(); });
+    // Qt tells of a monitor's going while it still exists: the window is
+    // looked at once it has gone.
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &window_,
+                     [this] { QTimer::singleShot(0, &window_, [this] { replaceIfOffScreen(); }); });
 }
 
 Presentation &FormView::presentation() const
@@ -177,7 +182,14 @@ void FormView::windowResized()
 {
     // Qt repaints a window that changed size.
     answerWait_.stop();
+    keepClientSize();
     follow();
+}
+
+void FormView::keepClientSize()
+{
+    if (host_.isLoaded() && window_.isVisible() && !isFullScreen())
+        frame_.keepClientSize(zoomedClient());
 }
 
 void FormView::windowStateTold(Qt::WindowStates state)
@@ -208,13 +220,12 @@ void FormView::windowStateChanged()
 
 void FormView::screenChanged()
 {
-    if (host_.isLoaded() && window_.isVisible()) {
-        // The user moved the window: the program goes with it.
+    // The user moved the window: the program goes with it. On a monitor of
+    // another scale the window stays where it was put, at that scale.
+    if (host_.isLoaded() && window_.isVisible())
         presentation().setScreen(window_.screen());
-        // Qt hears of a screen's going while it still exists: the window
-        // is looked at once it has gone.
-        QTimer::singleShot(0, &window_, [this] { replaceIfOffScreen(); });
-    }
+    // The native window takes its new scale only after telling of its screen.
+    QTimer::singleShot(0, &window_, [this] { keepClientSize(); });
     follow();
 }
 
@@ -223,8 +234,9 @@ void FormView::replaceIfOffScreen()
     if (!host_.isLoaded() || !window_.isVisible())
         return;
     // A screen that went leaves its windows where they were, on no screen,
-    // and Qt gives them another one; a window the user moved is left alone.
-    if (QGuiApplication::screenAt(window_.frameGeometry().center()))
+    // and Qt gives them another one; a window on a monitor that stays is
+    // left alone.
+    if (!liesOffItsScreen(window_))
         return;
     // Full screen goes on, on the screen the window now belongs to: a
     // full-screen window is moved by leaving full screen there and coming

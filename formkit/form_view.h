@@ -92,6 +92,9 @@ private:
     // one that holds the pointer, else the primary one.
     QScreen *programScreen() const;
     QSize zoomedClient() const;
+    // A window moved to a monitor of another scale keeps its client area's
+    // size in layout pixels, where it is.
+    void keepClientSize();
     // A window that a screen's going left on no screen comes back on the
     // screen it now belongs to.
     void replaceIfOffScreen();

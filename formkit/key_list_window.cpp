@@ -44,7 +44,7 @@ KeyListWindow::KeyListWindow(QWidget &owner, HeldKeys &keys, const KeyListWords 
                              const std::vector<KeyListRow> &rows)
     : QDialog(&owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), rows_(rows),
       headings_(new QStandardItemModel(0, 2, this)), header_(new QHeaderView(Qt::Horizontal, this)),
-      list_(new QListWidget(this)), heldBefore_(keys, *this)
+      list_(new QListWidget(this)), heldBefore_(keys, *this), follower_(*this, owner)
 {
     setWindowTitle(words.title);
     setWindowModality(Qt::WindowModal);

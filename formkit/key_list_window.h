@@ -5,6 +5,7 @@
 
 #include "formkit/held_key_filter.h"
 #include "formkit/key_binding.h"
+#include "formkit/owner_follower.h"
 
 #include <QDialog>
 #include <QString>
@@ -53,6 +54,7 @@ private:
     QHeaderView *header_;
     QListWidget *list_;
     HeldKeyFilter heldBefore_;
+    OwnerFollower follower_;
 };
 
 } // namespace quilox

@@ -51,6 +51,19 @@ std::span<const KeyBinding> Keyboard::commonBindings()
     return CommonBindings;
 }
 
+std::optional<ViewAction> Keyboard::waitingViewAction(int key, int modifiers, bool fullScreen)
+{
+    for (const KeyBinding &row : viewBindings()) {
+        if (row.key != key || row.modifiers != (modifiers & RowModifiers))
+            continue;
+        if (row.view == ViewAction::ShowKeys ||
+            (row.view == ViewAction::LeaveFullScreen && !fullScreen))
+            return std::nullopt;
+        return row.view;
+    }
+    return std::nullopt;
+}
+
 void Keyboard::reset()
 {
     held_.reset();

@@ -57,6 +57,12 @@ public:
     // The rows every form has after its own: Tab moves the focus, Return
     // presses the focused button.
     static std::span<const KeyBinding> commonBindings();
+    // What a key that went down afresh while the form took no keys (a wipe,
+    // a hand-over) does once a form takes them: full screen and zoom, which
+    // are the whole program's; Escape only if it leaves full screen now, as
+    // it means something else in a window; not the key list, which is the
+    // window's.
+    static std::optional<ViewAction> waitingViewAction(int key, int modifiers, bool fullScreen);
 
     // A key the form takes now (see Form::takesKeys) went down, or repeats
     // (fresh is false): the first row of the view table, the form's, then
@@ -69,6 +75,9 @@ public:
     void keyRelease(quint32 physicalKey);
     // A release the form will not act on: whatever a key held is let go.
     void forget();
+    // The key's view action ran from where it waited: its repeats do
+    // nothing, as after a view action of its own.
+    void spend(quint32 physicalKey) { spentKey_ = physicalKey; }
     // Notches the form does not take now are dropped, not saved up. With
     // Ctrl held, each notch zooms instead.
     void wheel(int angleDeltaY, int modifiers = 0);

@@ -127,9 +127,25 @@ void MouseInput::press(const QMouseEvent &event)
 void MouseInput::doubleClick(const QMouseEvent &event)
 {
     if (event.button() == Qt::LeftButton && lastPressBare_ && form_.acceptsInput() && !held() &&
-        !controlAt(form_.toPicture(event.position())))
+        !controlAt(form_.toPicture(event.position()))) {
+        const bool fullScreen = form_.fillsScreen();
         form_.windowDoubleClick();
+        if (form_.fillsScreen() != fullScreen) {
+            holdOnWindow(event);
+            return;
+        }
+    }
     press(event);
+}
+
+void MouseInput::holdOnWindow(const QMouseEvent &event)
+{
+    lastPos_ = form_.toPicture(event.position());
+    lastPressBare_ = false;
+    if (!form_.acceptsInput())
+        return;
+    windowPressed_ = true;
+    updateCursor();
 }
 
 void MouseInput::move(const QMouseEvent &event)

@@ -35,6 +35,8 @@ public:
         virtual QPointF toPicture(QPointF windowPos) const = 0;
         // Whether a still pointer hides (full screen).
         virtual bool hidesIdlePointer() const = 0;
+        // Whether the window shows full screen, at the screen's scale.
+        virtual bool fillsScreen() const = 0;
         virtual const std::vector<ControlArray *> &controlArrays() const = 0;
         virtual MousePointer mousePointer() const = 0;
 
@@ -62,7 +64,10 @@ public:
     void press(const QMouseEvent &event);
     // The second press of a double click: on a control a press as any other;
     // where both presses landed on the bare window the form hears of it
-    // first, while nothing is held.
+    // first, while nothing is held. If that changed full screen, the press
+    // was aimed at the picture at the old scale: the window holds it, so
+    // that neither it nor its moves and release reach the button that lies
+    // under it at the new scale.
     void doubleClick(const QMouseEvent &event);
     void move(const QMouseEvent &event);
     void release(const QMouseEvent &event);
@@ -98,6 +103,8 @@ public:
 private:
     enum class ControlEvent { Down, Move, Up };
 
+    // A press that goes to no control, wherever it lands.
+    void holdOnWindow(const QMouseEvent &event);
     // The swipe a touch that lifts at end makes, if any.
     std::optional<Swipe> swipeTo(QPointF end) const;
     // Takes the mouse's place from the platform, when no move told it.

@@ -1,5 +1,7 @@
 #include "formkit/question_box.h"
 
+#include "formkit/screen_place.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -54,7 +56,7 @@ QuestionBox::QuestionBox(QWidget &owner, const QString &prompt, std::int16_t sty
                   (style & msgbox::ButtonMask) == msgbox::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                                 : QMessageBox::Ok,
                   &owner),
-      yesNo_((style & msgbox::ButtonMask) == msgbox::YesNo)
+      yesNo_((style & msgbox::ButtonMask) == msgbox::YesNo), follower_(*this, owner)
 {
     makeRoomForCaption(*this, title);
     setWindowModality(Qt::ApplicationModal);
@@ -104,14 +106,7 @@ void QuestionBox::showEvent(QShowEvent *event)
     const QWidget *owner = parentWidget();
     if (!owner || !owner->isVisible())
         return;
-    // Not framed yet: the window manager gives it a frame like its owner's.
-    // Placed by its client area, which is what Qt knows now.
-    const QRect ownerFrame = owner->frameGeometry();
-    const QPoint inset = owner->geometry().topLeft() - ownerFrame.topLeft();
-    const QSize frame = size() + ownerFrame.size() - owner->size();
-    const QPoint frameTopLeft(ownerFrame.x() + (ownerFrame.width() - frame.width()) / 2,
-                              ownerFrame.y() + (ownerFrame.height() - frame.height()) / 2);
-    setGeometry(QRect(frameTopLeft + inset, size()));
+    centreOverOwner(*this, *owner);
 }
 
 } // namespace quilox

@@ -3,6 +3,8 @@
 // The message box of MsgBox: its styles and answers, and the box itself,
 // owned by the asking window and placed over it.
 
+#include "formkit/owner_follower.h"
+
 #include <QMessageBox>
 
 #include <cstdint>
@@ -49,6 +51,7 @@ protected:
 
 private:
     bool yesNo_;
+    OwnerFollower follower_;
 };
 
 } // namespace quilox

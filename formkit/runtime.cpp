@@ -48,6 +48,7 @@ void Runtime::end()
         question->reject();
     for (Member *form : forms_)
         form->tearDown();
+    waitingViewKeys_.clear();
     hideKept();
     setScreenMousePointer(MousePointer::Default);
     wakeLoops();

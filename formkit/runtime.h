@@ -9,6 +9,7 @@
 #include "formkit/picture_drawer.h"
 #include "formkit/presentation.h"
 #include "formkit/question_box.h"
+#include "formkit/waiting_view_keys.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -85,6 +86,8 @@ public:
 
     // Where each held key went down, for every form.
     HeldKeys &heldKeys() { return heldKeys_; }
+    // The view keys pressed while no form took keys, for the next that does.
+    WaitingViewKeys &waitingViewKeys() { return waitingViewKeys_; }
 
     // Full screen or the zoom, which every window opens in.
     Presentation &presentation() { return presentation_; }
@@ -154,6 +157,7 @@ private:
     int exitStatus_ = 0;
     QMargins frameMargins_;
     HeldKeys heldKeys_;
+    WaitingViewKeys waitingViewKeys_;
     Presentation presentation_;
     std::vector<QuestionBox *> questions_; // open, innermost last
     ScaledCursor handCursor_;

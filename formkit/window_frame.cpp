@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -122,9 +123,24 @@ void WindowFrame::fitClientArea(QSize client, const QRect &screen)
     fitClient_ = client;
     fitScreen_ = screen;
     fitFrame_ = frame();
+    awaitsFrame_ = shownFrame().isNull();
     const FrameFit fit = quilox::fitClientArea(outerSize(), clientSize(), client, screen);
     setOuterSize(fit.outer);
     move(fit.topLeft);
+}
+
+void WindowFrame::keepClientSize(QSize client)
+{
+    // The window system keeps a window's device size across monitors, and Qt
+    // keeps the widget's logical size, which no longer matches it: the
+    // native window, looked at through its QWindow, is resized where it is.
+    // On Wayland the compositor sizes the window; a state of the program's
+    // on its way brings its own size.
+    QWindow *native = window_.windowHandle();
+    if (!native || sizing_ != WindowSizing::Fixed || (window_.windowState() & SizedByTheDesktop) ||
+        native->size() == client || awaitsWord())
+        return;
+    native->resize(client);
 }
 
 void WindowFrame::enterFullScreen()
@@ -194,9 +210,14 @@ QSize WindowFrame::frameSize() const
 void WindowFrame::frameKnown()
 {
     const QMargins frame = shownFrame();
-    if (frame.isNull() || frame == fitFrame_)
+    if (frame.isNull())
         return;
     runtime_.learnFrameMargins(frame);
+    // Only the first frame a fit gets can differ from the one it assumed:
+    // later ones come from a move by the user, or from a monitor of another
+    // scale, where the window stays where it was put.
+    if (!std::exchange(awaitsFrame_, false) || frame == fitFrame_)
+        return;
     // Maximised, the window is where the desktop put it, frame and all.
     if (fitClient_ && !(window_.windowState() & SizedByTheDesktop))
         fitClientArea(*fitClient_, fitScreen_);

@@ -61,6 +61,9 @@ public:
     // the screen (its geometry on the desktop). A window left maximised or
     // minimised opens normal again.
     void fitClientArea(QSize client, const QRect &screen);
+    // A window that lost its client size without the desktop's say (moved
+    // to a monitor of another scale) takes it again, where it is.
+    void keepClientSize(QSize client);
     // Full screen: the window takes the screen, whatever its own bounds.
     void enterFullScreen();
     // Back in a window, with a client area of the given size, centred on
@@ -106,6 +109,7 @@ private:
     std::optional<QSize> fitClient_; // the client size of the last fit
     QRect fitScreen_;                // the screen it centred on
     QMargins fitFrame_;              // the frame the last fit assumed
+    bool awaitsFrame_ = false;       // the last fit was made before the window was framed
     struct Request {
         bool fullScreen;
         qint64 atMs;

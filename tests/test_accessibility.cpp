@@ -562,7 +562,6 @@ void TestAccessibility::focusFollowsActivation()
     QCOMPARE(no.answered(), 1);
     p.Form2.window().activateWindow();
     QTRY_COMPARE(seen, (QStringList{u"FocusIn"_qs, u"focus "_qs + pageName(1)}));
-    qDebug() << seen;
     p.runtime.setAccessibilityObserver({});
 }
 

@@ -6,8 +6,11 @@
 #include "app/program.h"
 #include "test_support.h"
 
+#include <QAbstractButton>
+#include <QBackingStore>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -15,6 +18,9 @@
 #include <QTest>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qplatformwindow.h>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace quilox;
 using namespace quilox::test;
@@ -90,6 +96,33 @@ void dragTo(Form &form, QScreen *screen)
     QTRY_COMPARE(window.screen(), screen);
 }
 
+// The window manager moves the window's frame so that its client area's
+// top-left corner lands on the device pixel given, and tells the window it
+// now shows on another monitor, in the order the X11 platform does: not
+// through Qt's own move, which takes the program's word for the screen.
+void moveAsTheWindowManagerDoes(QWidget &window, QScreen *screen, QPoint nativeTopLeft)
+{
+    QPlatformWindow *native = window.windowHandle()->handle();
+    native->setGeometry(QRect(nativeTopLeft, native->geometry().size()));
+    QWindowSystemInterface::handleWindowScreenChanged(window.windowHandle(), screen);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+QPoint nativeTopLeft(const QWidget &window)
+{
+    return window.windowHandle()->handle()->geometry().topLeft();
+}
+
+QJsonObject leftOnly(QJsonObject configuration)
+{
+    QJsonArray screens;
+    for (const QJsonValue screen : configuration[QStringLiteral("screens")].toArray())
+        if (screen[QStringLiteral("name")].toString() == u"left")
+            screens.append(screen);
+    configuration[QStringLiteral("screens")] = screens;
+    return configuration;
+}
+
 // The monitor the user put the program on, one row each.
 void monitorRows()
 {
@@ -134,6 +167,10 @@ private slots:
     void zoomTooLargeForTheNextMonitorStepsDown();
     void monitorThatGoesTakesNoWindowWithIt_data();
     void monitorThatGoesTakesNoWindowWithIt();
+    void windowStaysWhereTheWindowManagerPutsIt_data();
+    void windowStaysWhereTheWindowManagerPutsIt();
+    void questionAndKeyListFollowTheirWindow_data();
+    void questionAndKeyListFollowTheirWindow();
 
 private:
     QJsonObject configuration_;
@@ -144,9 +181,10 @@ void TestMonitors::initTestCase()
     QVERIFY2(monitor(QStringLiteral("left")) && monitor(QStringLiteral("right")),
              "needs the two monitors of tests/two_monitors.json");
     // The configuration the checks below rely on: the monitors differ in
-    // size, scale and zoom limit.
+    // size and scale (the right one's from the platform, or from Qt as
+    // QT_SCREEN_SCALE_FACTORS does on X11), and so in zoom limit.
     QCOMPARE(monitor(QStringLiteral("left"))->devicePixelRatio(), 1.0);
-    QCOMPARE(monitor(QStringLiteral("right"))->devicePixelRatio(), 2.0);
+    QVERIFY(monitor(QStringLiteral("right"))->devicePixelRatio() > 1);
     configuration_ = screensConfiguration();
     QVERIFY(!configuration_.isEmpty());
 }
@@ -342,13 +380,7 @@ void TestMonitors::monitorThatGoesTakesNoWindowWithIt()
     PageViewer &viewer = p.viewer(defs::Section::Character);
     QTRY_COMPARE(viewer.window().screen(), right);
 
-    QJsonObject leftOnly = configuration_;
-    QJsonArray screens;
-    for (const QJsonValue screen : configuration_[QStringLiteral("screens")].toArray())
-        if (screen[QStringLiteral("name")].toString() == u"left")
-            screens.append(screen);
-    leftOnly[QStringLiteral("screens")] = screens;
-    configureScreens(leftOnly);
+    configureScreens(leftOnly(configuration_));
     QTRY_COMPARE(QGuiApplication::screens().size(), 1);
     QScreen *left = monitor(QStringLiteral("left"));
 
@@ -378,6 +410,125 @@ void TestMonitors::monitorThatGoesTakesNoWindowWithIt()
     key(menu, Qt::Key_Escape);
     QTRY_COMPARE(yes.answered(), 1);
     QTRY_COMPARE(where(p), QStringLiteral("ended"));
+}
+
+void TestMonitors::windowStaysWhereTheWindowManagerPutsIt_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("left to right") << QStringLiteral("left") << QStringLiteral("right");
+    QTest::newRow("within right") << QStringLiteral("right") << QStringLiteral("right");
+    QTest::newRow("right to left") << QStringLiteral("right") << QStringLiteral("left");
+}
+
+// A laptop beside a monitor of another scale: the window dragged across
+// stays where it was dropped, takes that monitor's scale there, and the next
+// screen opens centred on it.
+void TestMonitors::windowStaysWhereTheWindowManagerPutsIt()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QScreen *source = monitor(from);
+    QScreen *target = monitor(to);
+    // Dropped off centre, so that a fit would show; a place of its own for
+    // each monitor, in device pixels.
+    const auto dropPoint = [](const QScreen *screen) {
+        const QPoint nativeOrigin = screen->handle()->geometry().topLeft();
+        return nativeOrigin + (screen->name() == u"left" ? QPoint(300, 200) : QPoint(120, 90));
+    };
+    ProgramWithScaledPictures p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible());
+    QWidget &window = menu.window();
+    if (window.screen() != source) {
+        moveAsTheWindowManagerDoes(window, source, dropPoint(source) + QPoint(20, 10));
+        QTRY_COMPARE(window.screen(), source);
+    }
+
+    const QPoint dropped = dropPoint(target);
+    moveAsTheWindowManagerDoes(window, target, dropped);
+    QTRY_COMPARE(window.screen(), target);
+    // At the new scale: the window, its pictures and what it shows.
+    QTRY_COMPARE(window.size(), defs::ClientSizePx);
+    const qreal ratio = target->devicePixelRatio();
+    QTRY_COMPARE(menu.devicePixelRatio(), ratio);
+    // Nothing moves it for a second: no fit, however the scale changed.
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < 1000) {
+        QCOMPARE(nativeTopLeft(window), dropped);
+        QCOMPARE(window.screen(), target);
+        QTest::qWait(20);
+    }
+    QCOMPARE(window.size(), defs::ClientSizePx);
+
+    click(menu, on(MenuButton::Character));
+    QTRY_COMPARE(where(p), QStringLiteral("character page 1"));
+    PageViewer &viewer = p.viewer(defs::Section::Character);
+    QCOMPARE(viewer.window().screen(), target);
+    QVERIFY2(centredOn(viewer.window(), target), qPrintable(placeOf(viewer.window())));
+    QCOMPARE(viewer.hDC().devicePixelRatio(), ratio);
+}
+
+void TestMonitors::questionAndKeyListFollowTheirWindow_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::newRow("the question") << true;
+    QTest::newRow("the key list") << false;
+}
+
+// The monitor under an open question or key list unplugged: the window comes
+// back on the monitor left, and what it opened comes back over it.
+void TestMonitors::questionAndKeyListFollowTheirWindow()
+{
+    QFETCH(bool, question);
+    ProgramWithScaledPictures p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible());
+    dragTo(menu, monitor(QStringLiteral("right")));
+    QWidget &window = menu.window();
+    const auto overItsWindow = [&window](const QWidget &opened) {
+        const QScreen *left = monitor(QStringLiteral("left"));
+        return opened.screen() == left && window.screen() == left &&
+               left->geometry().contains(window.frameGeometry()) &&
+               left->geometry().contains(opened.frameGeometry()) &&
+               window.frameGeometry().contains(opened.frameGeometry().center());
+    };
+
+    if (!question) {
+        key(menu, Qt::Key_F1);
+        QTRY_VERIFY(menu.keyList() && menu.keyList()->isVisible());
+        const QWidget &list = *menu.keyList();
+        QVERIFY(monitor(QStringLiteral("right"))->geometry().contains(list.frameGeometry()));
+        configureScreens(leftOnly(configuration_));
+        QTRY_VERIFY2(overItsWindow(list), qPrintable(placeOf(list) + " over " + placeOf(window)));
+        return;
+    }
+    // The question holds the program in its own loop until it is answered.
+    QElapsedTimer clock;
+    clock.start();
+    QString seen;
+    bool openedOnRight = false;
+    bool followed = false;
+    const auto box = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); };
+    whenTrue(
+        this, [&] { return box() && box()->isVisible(); },
+        [&] {
+            openedOnRight =
+                monitor(QStringLiteral("right"))->geometry().contains(box()->geometry());
+            configureScreens(leftOnly(configuration_));
+            whenTrue(
+                this, [&] { return overItsWindow(*box()) || clock.elapsed() > 5000; },
+                [&] {
+                    followed = overItsWindow(*box());
+                    seen = placeOf(*box()) + " over " + placeOf(window);
+                    box()->button(QMessageBox::No)->click();
+                });
+        });
+    key(menu, Qt::Key_Escape);
+    QVERIFY(openedOnRight);
+    QVERIFY2(followed, qPrintable(seen));
+    QCOMPARE(where(p), QStringLiteral("menu"));
 }
 
 QTEST_MAIN(TestMonitors)

@@ -22,7 +22,9 @@
 #include <QAccessible>
 #include <QListWidget>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string_view>
 
 using namespace quilox;
@@ -253,6 +255,105 @@ QStringList keyNames(const std::vector<KeyListRow> &rows)
     return names;
 }
 
+// Counts the times the program tells that full screen came or went, as a
+// screen reader hears it: once for each change.
+class FullScreenChanges {
+public:
+    explicit FullScreenChanges(Runtime &runtime) : runtime_(runtime)
+    {
+        runtime_.setAccessibilityObserver([this](QAccessibleEvent &event) {
+            const QAccessibleInterface *target = event.accessibleInterface();
+            if (event.type() == QAccessible::ObjectShow && target &&
+                target->role() == QAccessible::Notification)
+                ++count;
+        });
+    }
+    ~FullScreenChanges() { runtime_.setAccessibilityObserver({}); }
+    FullScreenChanges(const FullScreenChanges &) = delete;
+    FullScreenChanges &operator=(const FullScreenChanges &) = delete;
+
+    int count = 0;
+
+private:
+    Runtime &runtime_;
+};
+
+QSize zoomedLayout(int percent)
+{
+    return defs::ClientSizePx * percent / 100;
+}
+
+// Where the layout lies in a window: a window pixel is origin + layout × scale.
+struct Placement {
+    QPoint origin;
+    qreal scale = 1;
+
+    QPoint toWindow(QPointF layout) const
+    {
+        return origin + QPoint(qFloor(layout.x() * scale), qFloor(layout.y() * scale));
+    }
+    QPointF toLayout(QPoint window) const { return QPointF(window - origin) / scale; }
+};
+
+// The layout at a scale, centred in a window of a size.
+Placement centred(QSize window, qreal scale)
+{
+    const QSize layout(qRound(defs::ClientWidthPx * scale), qRound(defs::ClientHeightPx * scale));
+    return {QPoint((window.width() - layout.width()) / 2, (window.height() - layout.height()) / 2),
+            scale};
+}
+
+std::vector<QRect> visibleButtons(int page)
+{
+    std::vector<QRect> rects;
+    if (page == 0) {
+        for (const MenuButton b : {MenuButton::Character, MenuButton::System, MenuButton::Quit})
+            rects.push_back(defs::menuButton(b).rect());
+    } else {
+        for (const ViewerButton b :
+             {ViewerButton::Menu, ViewerButton::Back, ViewerButton::Next, ViewerButton::Quit})
+            rects.push_back(defs::viewerButton(b).rect());
+    }
+    return rects;
+}
+
+// A point of the window that the picture as placed before shows bare, a
+// pixel away from any button, and the picture as placed after shows on the
+// button, inside its edges; the one nearest the button's centre. None where
+// no such point lies in the window.
+std::optional<QPoint> bareBeforeOnButtonAfter(int page, QRect button, QSize window,
+                                              Placement before, Placement after)
+{
+    std::optional<QPoint> best;
+    qreal bestDistance = 0;
+    const QRect inside = button.adjusted(1, 1, -2, -2);
+    const std::vector<QRect> shown = visibleButtons(page);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QPoint at = after.toWindow(QPointF(x + 0.5, y + 0.5));
+            if (!QRect(QPoint(0, 0), window).contains(at))
+                continue;
+            const QPointF was = before.toLayout(at);
+            const bool bare = std::none_of(shown.begin(), shown.end(), [&](const QRect &r) {
+                return QRectF(r.adjusted(-1, -1, 1, 1)).contains(was);
+            });
+            const qreal distance = QLineF(QPointF(x, y), QPointF(button.center())).length();
+            if (bare && (!best || distance < bestDistance)) {
+                best = at;
+                bestDistance = distance;
+            }
+        }
+    return best;
+}
+
+// A key as the platform reports it, a repeat of a held key marked so.
+void sendKey(QWidget &window, QEvent::Type type, Qt::Key k, Qt::KeyboardModifiers modifiers = {},
+             bool autoRepeat = false)
+{
+    QKeyEvent event(type, k, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(&window, &event);
+}
+
 } // namespace
 
 class TestPresentation : public QObject {
@@ -273,6 +374,12 @@ private slots:
     void doubleClickWhereNoButtonIs_data();
     void doubleClickWhereNoButtonIs();
     void doubleClickSkipsTheSplash();
+    void doubleClickThatChangesTheScaleHitsNoButton_data();
+    void doubleClickThatChangesTheScaleHitsNoButton();
+    void viewKeysDuringAWipeActAfterIt_data();
+    void viewKeysDuringAWipeActAfterIt();
+    void viewKeysDuringAHandOverActInTheNextWindow_data();
+    void viewKeysDuringAHandOverActInTheNextWindow();
     void stillPointerHides();
     void zoomSteps();
     void zoomedWindowShowsTheLayoutScaled();
@@ -623,6 +730,262 @@ void TestPresentation::doubleClickSkipsTheSplash()
     QVERIFY(p.Form0.countdown() > Splash::TicksBeforeClose - 10);
     QVERIFY(!p.Form1.window().isFullScreen());
     QCOMPARE(p.Form1.window().size(), defs::ClientSizePx);
+}
+
+void TestPresentation::doubleClickThatChangesTheScaleHitsNoButton_data()
+{
+    QTest::addColumn<int>("page"); // 0: the menu
+    QTest::addColumn<int>("zoomPercent");
+    QTest::addColumn<bool>("fromFullScreen");
+    QTest::addColumn<QRect>("button");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("twoClicks"); // on a button at the scale it shows at
+    QTest::addColumn<QString>("whereAfter");
+
+    // The double click's own press lands where the picture lies at the new
+    // scale in the window as it is then: going full screen, the window still
+    // has its old size; leaving it, this platform gives the window its size
+    // at once (an X11 window keeps the screen's until the window manager
+    // answers). Points that the picture shows bare at the old scale and on a
+    // button at the new one.
+    const QSize screen = screenSize();
+    const qreal full = fullScreenScale();
+    const struct {
+        const char *name;
+        int page;
+        QRect button;
+    } buttons[] = {
+        {"キャラクター紹介", 0, defs::menuButton(MenuButton::Character).rect()},
+        {"システム解説", 0, defs::menuButton(MenuButton::System).rect()},
+        {"メニュー", 2, defs::viewerButton(ViewerButton::Menu).rect()},
+        {"戻る", 2, defs::viewerButton(ViewerButton::Back).rect()},
+        {"次へ", 2, defs::viewerButton(ViewerButton::Next).rect()},
+    };
+    const QString pageName[] = {QStringLiteral("menu"), {}, QStringLiteral("character page 2")};
+    for (const auto &b : buttons)
+        for (const int zoom : {100, 150}) {
+            const QSize window = zoomedLayout(zoom);
+            const Placement windowed{{0, 0}, zoom / 100.0};
+            if (const auto at = bareBeforeOnButtonAfter(b.page, b.button, window, windowed,
+                                                        centred(window, full)))
+                QTest::addRow("%d %%, into full screen, on %s", zoom, b.name)
+                    << b.page << zoom << false << b.button << *at << false << pageName[b.page];
+            if (const auto at = bareBeforeOnButtonAfter(b.page, b.button, screen,
+                                                        centred(screen, full), windowed))
+                QTest::addRow("%d %%, out of full screen, on %s", zoom, b.name)
+                    << b.page << zoom << true << b.button << *at << false << pageName[b.page];
+        }
+    // On a button, two clicks as ever, whatever the scale: two page turns.
+    QTest::addRow("full screen, page 1, on 次へ")
+        << 1 << 100 << true << defs::viewerButton(ViewerButton::Next).rect()
+        << centred(screen, full).toWindow(on(ViewerButton::Next)) << true
+        << QStringLiteral("character page 3");
+    QTest::addRow("150 %%, page 1, on 次へ")
+        << 1 << 150 << false << defs::viewerButton(ViewerButton::Next).rect()
+        << on(ViewerButton::Next) * 3 / 2 << true << QStringLiteral("character page 3");
+}
+
+// A double click that changes full screen changes the scale under its own
+// press: that press, its move and its release were aimed at the picture as
+// it lay, and reach no button of the new scale. Full screen changes once,
+// nothing opens, no page turns, no button stays down.
+void TestPresentation::doubleClickThatChangesTheScaleHitsNoButton()
+{
+    QFETCH(int, page);
+    QFETCH(int, zoomPercent);
+    QFETCH(bool, fromFullScreen);
+    QFETCH(QRect, button);
+    QFETCH(QPoint, at);
+    QFETCH(bool, twoClicks);
+    QFETCH(QString, whereAfter);
+    ProgramWithScaledPictures p;
+    Form &form = showScreen(p, page);
+    QTRY_VERIFY(form.isVisible() && form.takesKeys());
+    for (int percent = 100; percent < zoomPercent; percent += 50)
+        key(form, Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(form.window().size(), zoomedLayout(zoomPercent));
+    if (fromFullScreen)
+        goFullScreen(form);
+    // Where the first press lands, there is a button only for two clicks.
+    moveTo(form, at);
+    QCOMPARE(showsHand(form), twoClicks);
+    FullScreenChanges changes(p.runtime);
+    // When the last release comes the window places the picture at its new
+    // scale: the point lies on the button there.
+    int releases = 0;
+    bool onButton = false;
+    const QPoint releaseAt = at + QPoint(1, 0);
+    OnEvent lastRelease(form.window(), QEvent::MouseButtonRelease, [&] {
+        if (++releases == 2)
+            onButton = form.pictureToWindow(button).contains(releaseAt);
+    });
+    doubleClick(form, at, releaseAt);
+    QVERIFY(onButton);
+    QTRY_COMPARE(where(p), whereAfter);
+    const bool fullScreenAfter = fromFullScreen == twoClicks;
+    QTRY_COMPARE(form.window().size(), fullScreenAfter ? screenSize() : zoomedLayout(zoomPercent));
+    QTRY_VERIFY(form.takesKeys());
+    QCOMPARE(form.window().isFullScreen(), fullScreenAfter);
+    QCOMPARE(changes.count, twoClicks ? 0 : 1);
+    QVERIFY(!form.captureHolder());
+    for (const ButtonRef b : form.buttons())
+        QVERIFY(!form.isDown(b) && b.control().visible());
+}
+
+void TestPresentation::viewKeysDuringAWipeActAfterIt_data()
+{
+    QTest::addColumn<bool>("fromFullScreen");
+    QTest::addColumn<QList<int>>("keys"); // with Ctrl for a zoom key
+    QTest::addColumn<int>("repeats");     // of each key while it is held
+    QTest::addColumn<bool>("fullScreenAfter");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<int>("zoomAfter");
+
+    const int zoomIn = (Qt::CTRL | Qt::Key_Plus).toCombined();
+    const int zoomInEqual = (Qt::CTRL | Qt::Key_Equal).toCombined();
+    const int zoomOut = (Qt::CTRL | Qt::Key_Minus).toCombined();
+    const int zoomReset = (Qt::CTRL | Qt::Key_0).toCombined();
+    QTest::addRow("F11") << false << QList<int>{Qt::Key_F11} << 0 << true << 1 << 100;
+    // A held key repeats; only its press counts.
+    QTest::addRow("F11 held") << false << QList<int>{Qt::Key_F11} << 5 << true << 1 << 100;
+    QTest::addRow("Ctrl+plus held") << false << QList<int>{zoomIn} << 5 << false << 0 << 150;
+    QTest::addRow("Escape in full screen")
+        << true << QList<int>{Qt::Key_Escape} << 0 << false << 1 << 100;
+    // In a window Escape is the screen's key, dropped in a wipe as ever.
+    QTest::addRow("Escape in a window, then F11")
+        << false << QList<int>{Qt::Key_Escape, Qt::Key_F11} << 0 << true << 1 << 100;
+    QTest::addRow("F11, then Escape, in a window")
+        << false << QList<int>{Qt::Key_F11, Qt::Key_Escape} << 0 << true << 1 << 100;
+    // In the order pressed, each as it was meant: Escape pressed in full
+    // screen leaves it, pressed after F11 it meant the same.
+    QTest::addRow("Escape, then F11, in full screen")
+        << true << QList<int>{Qt::Key_Escape, Qt::Key_F11} << 0 << true << 2 << 100;
+    QTest::addRow("F11, then Escape, in full screen")
+        << true << QList<int>{Qt::Key_F11, Qt::Key_Escape} << 0 << false << 1 << 100;
+    QTest::addRow("Ctrl+plus") << false << QList<int>{zoomIn} << 0 << false << 0 << 150;
+    QTest::addRow("Ctrl+plus, Ctrl+equal, Ctrl+minus")
+        << false << QList<int>{zoomIn, zoomInEqual, zoomOut} << 0 << false << 0 << 150;
+    QTest::addRow("Ctrl+plus, Ctrl+0")
+        << false << QList<int>{zoomIn, zoomReset} << 0 << false << 0 << 100;
+    // Zoom is a window's: in full screen its keys do nothing.
+    QTest::addRow("F11, then Ctrl+plus")
+        << false << QList<int>{Qt::Key_F11, zoomIn} << 0 << true << 1 << 100;
+    QTest::addRow("Ctrl+plus, then F11")
+        << false << QList<int>{zoomIn, Qt::Key_F11} << 0 << true << 1 << 150;
+}
+
+// F11, Escape in full screen and the zoom keys pressed during a wipe wait:
+// every strip is copied at the scale the wipe began at, then they act.
+void TestPresentation::viewKeysDuringAWipeActAfterIt()
+{
+    QFETCH(bool, fromFullScreen);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, repeats);
+    QFETCH(bool, fullScreenAfter);
+    QFETCH(int, changes);
+    QFETCH(int, zoomAfter);
+    ProgramWithScaledPictures p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    QTRY_VERIFY(viewer.takesKeys());
+    if (fromFullScreen)
+        goFullScreen(viewer);
+    QWidget &window = viewer.window();
+    const qreal scale = viewer.view().scale();
+    FullScreenChanges stateChanges(p.runtime);
+    int pass = 0;
+    int atOldScale = 0;
+    p.runtime.setYieldObserver([&] {
+        if (!viewer.isLoaded() || viewer.mousePointer() != MousePointer::Hourglass)
+            return;
+        if (viewer.view().scale() == scale && window.isFullScreen() == fromFullScreen &&
+            stateChanges.count == 0)
+            ++atOldScale;
+        if (pass++ == StripsPerWipe / 4)
+            for (const int k : keys) {
+                const Qt::Key key = QKeyCombination::fromCombined(k).key();
+                const Qt::KeyboardModifiers modifiers =
+                    QKeyCombination::fromCombined(k).keyboardModifiers();
+                sendKey(window, QEvent::KeyPress, key, modifiers);
+                for (int i = 0; i < repeats; ++i) {
+                    sendKey(window, QEvent::KeyRelease, key, modifiers, true);
+                    sendKey(window, QEvent::KeyPress, key, modifiers, true);
+                }
+                sendKey(window, QEvent::KeyRelease, key, modifiers);
+            }
+    });
+    key(viewer, Qt::Key_Right);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
+    QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
+    p.runtime.setYieldObserver({});
+    QCOMPARE(pass, StripsPerWipe);
+    QCOMPARE(atOldScale, StripsPerWipe);
+    QTRY_COMPARE(window.size(), fullScreenAfter ? screenSize() : zoomedLayout(zoomAfter));
+    QCOMPARE(window.isFullScreen(), fullScreenAfter);
+    QCOMPARE(stateChanges.count, changes);
+    QCOMPARE(p.runtime.presentation().zoomPercent(), zoomAfter);
+    QCOMPARE(where(p), QStringLiteral("character page 2"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestPresentation::viewKeysDuringAHandOverActInTheNextWindow_data()
+{
+    QTest::addColumn<int>("keyPressed"); // with Ctrl for a zoom key
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<bool>("fullScreenAfter");
+    QTest::addColumn<int>("zoomAfter");
+
+    QTest::addRow("Ctrl+plus") << (Qt::CTRL | Qt::Key_Plus).toCombined() << 0 << false << 150;
+    QTest::addRow("F11") << int(Qt::Key_F11) << 0 << true << 100;
+    // A held key repeats; only its press counts.
+    QTest::addRow("F11 held") << int(Qt::Key_F11) << 5 << true << 100;
+    QTest::addRow("Ctrl+plus held") << (Qt::CTRL | Qt::Key_Plus).toCombined() << 5 << false << 150;
+    // F1's key list is the window's own: it does not wait.
+    QTest::addRow("F1") << int(Qt::Key_F1) << 0 << false << 100;
+}
+
+// A view key pressed in the menu's window while it hands over to a viewer
+// acts once the viewer is up: full screen and zoom are the program's.
+void TestPresentation::viewKeysDuringAHandOverActInTheNextWindow()
+{
+    QFETCH(int, keyPressed);
+    QFETCH(int, repeats);
+    QFETCH(bool, fullScreenAfter);
+    QFETCH(int, zoomAfter);
+    ProgramWithScaledPictures p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.takesKeys());
+    const QKeyCombination combination = QKeyCombination::fromCombined(keyPressed);
+    bool sent = false;
+    p.runtime.setYieldObserver([&] {
+        if (sent || !menu.isUnloading())
+            return;
+        sent = true;
+        QWidget &window = menu.window();
+        const Qt::Key k = combination.key();
+        const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+        sendKey(window, QEvent::KeyPress, k, modifiers);
+        for (int i = 0; i < repeats; ++i) {
+            sendKey(window, QEvent::KeyRelease, k, modifiers, true);
+            sendKey(window, QEvent::KeyPress, k, modifiers, true);
+        }
+        sendKey(window, QEvent::KeyRelease, k, modifiers);
+    });
+    click(menu, on(MenuButton::Character));
+    QTRY_COMPARE(where(p), QStringLiteral("character page 1"));
+    p.runtime.setYieldObserver({});
+    QVERIFY(sent);
+    PageViewer &viewer = p.viewer(defs::Section::Character);
+    QTRY_COMPARE(viewer.window().size(), fullScreenAfter ? screenSize() : zoomedLayout(zoomAfter));
+    QCOMPARE(viewer.window().isFullScreen(), fullScreenAfter);
+    QCOMPARE(p.runtime.presentation().zoomPercent(), zoomAfter);
+    QVERIFY(!viewer.keyList() && !menu.keyList());
+    QTRY_VERIFY(viewer.takesKeys());
+    // Nothing waits any more: the next screen opens as this one is.
+    click(viewer, fullScreenAfter
+                      ? centred(screenSize(), fullScreenScale()).toWindow(on(ViewerButton::Menu))
+                      : on(ViewerButton::Menu) * zoomAfter / 100);
+    QTRY_COMPARE(where(p), QStringLiteral("menu"));
+    QTRY_COMPARE(menu.window().size(), fullScreenAfter ? screenSize() : zoomedLayout(zoomAfter));
 }
 
 void TestPresentation::fullScreenCarriesOverHandOvers()

@@ -170,17 +170,25 @@ void click(Form &form, QPoint pos, Qt::MouseButton button)
 
 void doubleClick(Form &form, QPoint pos)
 {
+    doubleClick(form, pos, pos);
+}
+
+void doubleClick(Form &form, QPoint pos, QPoint releaseAt)
+{
     QWidget *window = &form.window();
-    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-        QMouseEvent event(type, pos, window->mapToGlobal(pos), Qt::LeftButton, held, Qt::NoModifier,
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent event(type, at, window->mapToGlobal(at), button, held, Qt::NoModifier,
                           QPointingDevice::primaryPointingDevice());
         QSpontaneKeyEvent::setSpontaneous(&event);
         QApplication::sendEvent(window, &event);
     };
-    send(QEvent::MouseButtonPress, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, pos, Qt::LeftButton, Qt::LeftButton);
+    if (releaseAt != pos)
+        send(QEvent::MouseMove, releaseAt, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, releaseAt, Qt::LeftButton, Qt::NoButton);
 }
 
 void closeBox(Form &form)

@@ -101,6 +101,8 @@ void click(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
 // A double click with the left button as the platform reports it: a press and
 // its release, then the second press as a double click and its release.
 void doubleClick(Form &form, QPoint pos);
+// The same, the pointer moving to releaseAt while the second press is held.
+void doubleClick(Form &form, QPoint pos, QPoint releaseAt);
 // The close box of the title bar.
 void closeBox(Form &form);
 

@@ -2,17 +2,24 @@
 // from inside: every screen shows, the hand pointer is uploaded over the
 // buttons, the hourglass covers a page turn, the question opens over the menu
 // and はい ends the program with status 0, full screen takes the output and
-// the zoom resizes the window, and the platform warns of nothing.
+// the zoom resizes the window, the zoom stops where the framed window would
+// no longer fit the output, and the platform warns of nothing.
 // It skips on any other platform; tests/e2e/wayland.sh runs it on weston.
 
 #include "app/program.h"
 #include "test_support.h"
+
+#include "formkit/keyboard.h"
+#include "formkit/presentation.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
+#include <cstddef>
 
 using namespace quilox;
 using namespace quilox::test;
@@ -22,6 +29,9 @@ using defs::ViewerButton;
 namespace {
 
 constexpr int GiveUpAfterMs = 30000;
+// Set by wayland.sh: the zoom step, in per cent, that the output it started
+// weston with has room for.
+constexpr const char *ZoomLimitVariable = "QUILOX_WAYLAND_ZOOM_LIMIT";
 
 // Shown, and mapped by the compositor.
 bool mapped(Form &form)
@@ -38,6 +48,11 @@ bool showsHand(Form &form)
            cursor.pixmap().hasAlphaChannel() && cursor.hotSpot() == defs::HandCursorHotspotPx;
 }
 
+QSize zoomed(int percent)
+{
+    return defs::ClientSizePx * percent / 100;
+}
+
 } // namespace
 
 class TestWayland : public QObject {
@@ -47,6 +62,7 @@ private slots:
     void initTestCase();
     void tourAndQuit();
     void fullScreenAndZoom();
+    void zoomStopsAtTheOutput();
 };
 
 void TestWayland::initTestCase()
@@ -141,6 +157,43 @@ void TestWayland::fullScreenAndZoom()
     QTest::keyClick(&menu.window(), Qt::Key_Plus, Qt::ControlModifier);
     QTRY_COMPARE(menu.window().size(), defs::ClientSizePx * 3 / 2);
     QVERIFY(mapped(menu));
+    p.runtime.end();
+}
+
+// Ctrl+plus steps up as long as the window with the frame Qt draws fits the
+// output, and no further; Ctrl with the wheel is refused there too. The 100 %
+// window stays 600 × 420 even where it sticks out.
+void TestWayland::zoomStopsAtTheOutput()
+{
+    bool named = false;
+    const int limit = qEnvironmentVariableIntValue(ZoomLimitVariable, &named);
+    if (!named)
+        QSKIP("wayland.sh names the zoom that its output has room for");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    Program p;
+    Form &menu = p.Form1;
+    QWidget &window = menu.window();
+    menu.Show();
+    QTRY_VERIFY(mapped(menu));
+    // The outputs' sizes in wayland.sh reckon with a frame on every side.
+    const QSize frame = window.frameGeometry().size() - window.size();
+    QVERIFY2(frame.width() > 1 && frame.height() > 1, "Qt draws no frame");
+    QCOMPARE(window.size(), defs::ClientSizePx);
+    QVERIFY(std::ranges::find(ZoomStepsPercent, limit) != ZoomStepsPercent.end());
+    // One press more than there are steps up.
+    for (std::size_t press = 1; press <= ZoomStepsPercent.size(); ++press) {
+        QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+        const int next = ZoomStepsPercent[std::min(press, ZoomStepsPercent.size() - 1)];
+        QTRY_COMPARE(window.size(), zoomed(std::min(next, limit)));
+    }
+    QWheelEvent up(QPointF(10, 10), window.mapToGlobal(QPointF(10, 10)), QPoint(),
+                   QPoint(0, WheelNotch), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(&window, &up);
+    QCOMPARE(window.size(), zoomed(limit));
+    // Qt counts a window whose frame the compositor is slow to take as hidden
+    // for a while (a busy machine): it shows again once the compositor has it.
+    QTRY_VERIFY(mapped(menu));
     p.runtime.end();
 }
 

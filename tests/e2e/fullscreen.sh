@@ -93,6 +93,26 @@ type_key ctrl+0
 wait_until 5 client_size_is "$menu" 600 420 || fail "Ctrl+0: the menu is $(client_geometry "$menu")"
 ok "Ctrl+0 brings it back to 600 × 420"
 
+# A double click on the menu's bare top right goes full screen. Its own press
+# and release, at the full-screen scale, would fall on システム解説: they open
+# nothing. Back by a double click where, at the windowed scale, キャラクター紹介
+# lies: it too opens nothing.
+pointer_to "$menu" 500 20
+xdotool click --repeat 2 --delay 100 1
+wait_until 5 covers_screen "$menu" ||
+    fail "a double click on the bare menu: its client area is $(client_geometry "$menu")"
+expect_screen menu.jpg "a double click on the bare menu goes full screen, the menu as it was"
+[ "$(only_window)" = "$menu" ] || fail "the double click that went full screen opened a section"
+xdotool mousemove --sync 443 72 click --repeat 2 --delay 100 1
+wait_until 5 client_size_is "$menu" 600 420 ||
+    fail "a double click in full screen: the menu's client area is $(client_geometry "$menu")"
+menu_alone_centred() { [ "$(only_window)" = "$menu" ] && frame_centred "$menu"; }
+wait_until 5 menu_alone_centred || {
+    [ "$(only_window)" = "$menu" ] || fail "the double click that left full screen opened a section"
+    fail "back from full screen, the menu is not centred: $(frame_geometry "$menu")"
+}
+ok "a double click over キャラクター紹介's windowed place leaves full screen, the menu as it was"
+
 type_key F11
 wait_until 5 covers_screen "$menu" || fail "F11: the menu covers $(client_geometry "$menu")"
 expect_screen menu.jpg "F11 on the menu: the window covers the screen and shows the menu drawn at its scale"
