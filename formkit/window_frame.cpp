@@ -13,6 +13,10 @@ namespace quilox {
 
 namespace {
 
+// How much a window given back from full screen grows for a moment, so that
+// the window manager frames it for its fixed size.
+constexpr int ReframeRowPx = 1;
+
 constexpr Qt::WindowStates SizedByTheDesktop =
     Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -48,7 +52,8 @@ QMargins frameAround(const QRect &frameGeometry, const QRect &clientGeometry)
 }
 
 WindowFrame::WindowFrame(QWidget &window, Runtime &runtime)
-    : window_(window), runtime_(runtime), sizing_(sizingOf(QGuiApplication::platformName()))
+    : window_(window), runtime_(runtime), sizing_(sizingOf(QGuiApplication::platformName())),
+      managed_(QGuiApplication::platformName() == u"xcb")
 {
     clock_.start();
 }
@@ -61,6 +66,8 @@ QMargins WindowFrame::shownFrame() const
 
 QMargins WindowFrame::frame() const
 {
+    if (assumedFrame_)
+        return *assumedFrame_;
     const QMargins own = shownFrame();
     return own.isNull() ? runtime_.frameMarginsPx() : own;
 }
@@ -146,6 +153,8 @@ void WindowFrame::keepClientSize(QSize client)
 void WindowFrame::enterFullScreen()
 {
     fitOnWord_ = false;
+    if (!isFullScreen())
+        windowedFrame_ = frame();
     // A window manager will not give the screen to a window of fixed size.
     window_.setMinimumSize(0, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -155,10 +164,68 @@ void WindowFrame::enterFullScreen()
 void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 {
     requestState(window_.windowState() & ~Qt::WindowFullScreen);
+    // An X11 window manager gives the window back its size as it carries the
+    // request out; sized here as well, the window would take its new size
+    // while the server still shows it full screen, and show a frame of
+    // neither. A Wayland compositor takes a window larger than the output
+    // it fills as a protocol error, which ends the program. It is fitted once
+    // the window system has answered.
+    if (window_.isVisible() && (managed_ || sizing_ == WindowSizing::TakesGivenSize) &&
+        !requests_.empty()) {
+        fitClient_ = client;
+        fitScreen_ = screen;
+        fitOnWord_ = true;
+        toldBack_ = false;
+        reframe_ = managed_;
+        fullScreenSize_ = window_.size();
+        return;
+    }
     fitClientArea(client, screen);
+    toldBack_ = reframe_ = false;
     // A window manager may put the window back where it was before full
     // screen once it carries the request out, after this fit.
     fitOnWord_ = window_.isVisible();
+}
+
+void WindowFrame::resized()
+{
+    fitGivenBack();
+}
+
+void WindowFrame::fitGivenBack()
+{
+    // The word may come before the size the window manager gives back, or
+    // after it.
+    if (!fitOnWord_ || !toldBack_ || !fitClient_ || (window_.windowState() & SizedByTheDesktop) ||
+        (reframe_ && window_.size() == fullScreenSize_))
+        return;
+    fitOnWord_ = toldBack_ = false;
+    // A window manager frames the window it gives back by the bounds it had
+    // in full screen (none: openbox adds a resize handle) and frames it
+    // again only when its size changes: under its fixed bounds again, the
+    // window grows by a row and takes its size back at once.
+    if (!std::exchange(reframe_, false)) {
+        fitClientArea(*fitClient_, fitScreen_);
+        return;
+    }
+    window_.setFixedSize(*fitClient_ + QSize(0, ReframeRowPx));
+    // Centred by the frame it had before full screen, which it gets back.
+    assumedFrame_ = windowedFrame_;
+    fitClientArea(*fitClient_, fitScreen_);
+    assumedFrame_.reset();
+}
+
+bool WindowFrame::fitWaits() const
+{
+    return fitAwaitsManager() && fitClient_ && window_.size() != *fitClient_;
+}
+
+void WindowFrame::fitNow()
+{
+    if (!fitAwaitsManager() || !fitClient_)
+        return;
+    fitOnWord_ = toldBack_ = reframe_ = false;
+    fitClientArea(*fitClient_, fitScreen_);
 }
 
 void WindowFrame::resetState()
@@ -178,9 +245,10 @@ void WindowFrame::requestState(Qt::WindowStates state)
 
 void WindowFrame::told(bool fullScreen)
 {
-    if (!fullScreen && std::exchange(fitOnWord_, false) && fitClient_ &&
-        !(window_.windowState() & SizedByTheDesktop))
-        fitClientArea(*fitClient_, fitScreen_);
+    if (!fullScreen && fitOnWord_) {
+        toldBack_ = true;
+        fitGivenBack();
+    }
     const auto answered =
         std::find_if(requests_.begin(), requests_.end(),
                      [fullScreen](const Request &r) { return r.fullScreen == fullScreen; });

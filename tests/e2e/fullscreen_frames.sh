@@ -8,9 +8,9 @@
 # the X server itself moved with the window until the program has painted,
 # as it does for any window without a compositor. The minimal Qt window that
 # goes full screen the same way (quilox_bench_full_screen) runs as the
-# control in the same session: the program may show no more wrong frames
-# than the control (leaving, see LEAVE_WRONG_PER), and moved content for no
-# much longer.
+# control in the same session: leaving, the program may show no wrong frame
+# at all; entering, no more than the control, and moved content for not much
+# longer.
 # Usage: fullscreen_frames.sh PROGRAM FRAMES_TOOL CONTROL SHOTS_DIR WIDTH HEIGHT
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -34,12 +34,6 @@ readonly LAYOUT_W=600 LAYOUT_H=420
 # scale as the key comes, and shares two cores with the X server, the window
 # manager and its drawing thread.
 readonly MOVED_SLACK_MS=50
-# Leaving, the program shows a wrong frame (black) in about one exit in ten
-# at 1920 × 1080 and in most at 3840 × 2160, the control in none: the window
-# takes its windowed size while the X server still shows it full screen.
-# Allowed up to one exit in LEAVE_WRONG_PER until that is fixed (2: a picture
-# painted before the resize shows in three exits in four).
-readonly LEAVE_WRONG_PER=${QUILOX_FRAMES_LEAVE_WRONG_PER:-2}
 
 # frames NAME STEADY_MS KEY REGION...: the frames across KEY; prints
 # "WRONG MOVED_MS": the count of wrong frames and how long moved ones
@@ -124,7 +118,7 @@ wait_until 5 has_focus "$viewer" || fail "the section does not have the keyboard
 run_cycles program "$viewer" yes
 
 status=0
-if [ "$wrong_leave" -gt $((control_wrong_leave + CYCLES / LEAVE_WRONG_PER)) ] ||
+if [ "$wrong_leave" -gt 0 ] ||
     [ "$wrong_enter" -gt "$control_wrong_enter" ]; then
     echo "FAIL: the program showed frames that are neither before nor after:" \
         "$wrong_enter entering (the control $control_wrong_enter)," \
