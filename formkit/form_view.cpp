@@ -191,6 +191,9 @@ void FormView::windowResized()
     // Qt repaints a window that changed size.
     answerWait_.stop();
     frame_.resized();
+    // Where no window manager frames it anew, it is fitted all the same.
+    if (frame_.fitAwaitsManager())
+        answerWait_.start();
     keepClientSize();
     follow();
 }

@@ -189,6 +189,18 @@ void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 
 void WindowFrame::resized()
 {
+    if (reframing_ && fitClient_) {
+        QWindow *native = window_.windowHandle();
+        if (native && window_.size() == *fitClient_ + QSize(0, ReframeRowPx)) {
+            // Grown and framed anew: bounds of its own size bring it back.
+            native->setMinimumSize(*fitClient_);
+            native->setMaximumSize(*fitClient_);
+        } else if (window_.size() == *fitClient_) {
+            reframing_ = false;
+            fitReframed();
+        }
+        return;
+    }
     fitGivenBack();
 }
 
@@ -200,15 +212,26 @@ void WindowFrame::fitGivenBack()
         (reframe_ && window_.size() == fullScreenSize_))
         return;
     fitOnWord_ = toldBack_ = false;
-    // A window manager frames the window it gives back by the bounds it had
-    // in full screen (none: openbox adds a resize handle) and frames it
-    // again only when its size changes: under its fixed bounds again, the
-    // window grows by a row and takes its size back at once.
-    if (!std::exchange(reframe_, false)) {
+    QWindow *native = window_.windowHandle();
+    if (!std::exchange(reframe_, false) || !native) {
         fitClientArea(*fitClient_, fitScreen_);
         return;
     }
-    window_.setFixedSize(*fitClient_ + QSize(0, ReframeRowPx));
+    // A window manager frames the window it gives back by the bounds it had
+    // in full screen (none: openbox adds a resize handle), and frames it
+    // again only when its size changes. Fixed bounds a row taller make it
+    // grow, and once it has, its own bring it back: the window manager sizes
+    // it by them, each step after the last. Asked at once, it may read the
+    // final bounds first and keep the size the window has. The maximum
+    // goes first, so that the bounds in between allow the size it has.
+    const QSize grown = *fitClient_ + QSize(0, ReframeRowPx);
+    reframing_ = true;
+    native->setMaximumSize(grown);
+    native->setMinimumSize(grown);
+}
+
+void WindowFrame::fitReframed()
+{
     // Centred by the frame it had before full screen, which it gets back.
     assumedFrame_ = windowedFrame_;
     fitClientArea(*fitClient_, fitScreen_);
@@ -225,7 +248,10 @@ void WindowFrame::fitNow()
     if (!fitAwaitsManager() || !fitClient_)
         return;
     fitOnWord_ = toldBack_ = reframe_ = false;
-    fitClientArea(*fitClient_, fitScreen_);
+    if (std::exchange(reframing_, false))
+        fitReframed();
+    else
+        fitClientArea(*fitClient_, fitScreen_);
 }
 
 void WindowFrame::resetState()

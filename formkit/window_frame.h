@@ -72,7 +72,7 @@ public:
     // Whether a fit waits for an X11 window manager's answer
     // (fitAwaitsManager), and the window is not yet of its size as well
     // (fitWaits); fitNow makes it at once, where no window manager answers.
-    bool fitAwaitsManager() const { return managed_ && fitOnWord_; }
+    bool fitAwaitsManager() const { return managed_ && (fitOnWord_ || reframing_); }
     bool fitWaits() const;
     void fitNow();
     // The window system resized the window.
@@ -107,6 +107,8 @@ private:
     // Fits a window given back from full screen, once the window system has
     // told so and given it its size.
     void fitGivenBack();
+    // The fit of a window given back and framed again.
+    void fitReframed();
 
     // The frame around the window as the window manager drew it; none
     // while the window is hidden or not framed yet.
@@ -132,6 +134,7 @@ private:
     bool fitOnWord_ = false;               // fit again once the window system has left full screen
     bool toldBack_ = false;                // it has told so
     bool reframe_ = false;                 // the window manager frames the window given back anew
+    bool reframing_ = false;               // it grows by a row to be framed anew
     QSize fullScreenSize_;                 // the window's size when it asked to leave full screen
     QMargins windowedFrame_;               // the frame it had before full screen
     std::optional<QMargins> assumedFrame_; // the frame a fit goes by, where not the shown one
