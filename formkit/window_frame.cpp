@@ -155,6 +155,15 @@ void WindowFrame::enterFullScreen()
 void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 {
     requestState(window_.windowState() & ~Qt::WindowFullScreen);
+    if (sizing_ == WindowSizing::TakesGivenSize && window_.isVisible()) {
+        // Until the compositor has told that full screen ended, the window
+        // may not outgrow the output (on a small one, a protocol error that
+        // ends the program), so it takes its size at that word.
+        fitClient_ = client;
+        fitScreen_ = screen;
+        fitOnWord_ = true;
+        return;
+    }
     fitClientArea(client, screen);
     // A window manager may put the window back where it was before full
     // screen once it carries the request out, after this fit.
