@@ -98,11 +98,12 @@ ok "X server $DISPLAY with openbox"
 launch "$program"
 splash=$(first_window "no window appeared")
 shown_at=$(now_ms)
+# Window managers match the window to its desktop entry by its class. Read
+# first: on a loaded machine the looks below can outlast the splash.
+wm_class=$(xprop -id "$splash" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
 expect_window "$splash" splash
 expect_shows "splash artwork" "$splash" "$art/splash.jpg" "$WHOLE"
 grab_frame "$splash" "$shots/splash.png"
-# Window managers match the window to its desktop entry by its class.
-wm_class=$(xprop -id "$splash" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p')
 [ "$wm_class" = "$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")" ] ||
     fail "WM_CLASS '$wm_class' does not match the desktop entry"
 ok "window class $wm_class matches the desktop entry"

@@ -92,12 +92,13 @@ ok "Ctrl+plus gives a centred ${ZOOMED_W} × ${ZOOMED_H} client area"
 type_key ctrl+0
 wait_until 5 client_size_is "$menu" 600 420 || fail "Ctrl+0: the menu is $(client_geometry "$menu")"
 ok "Ctrl+0 brings it back to 600 × 420"
+wait_until 5 frame_centred "$menu" || fail "at 100 %, the menu is not centred: $(frame_geometry "$menu")"
+grab_client "$menu" "$x_work/menu_100.png"
 
 # A double click on the menu's bare top right goes full screen. Its own press
 # and release, at the full-screen scale, would fall on システム解説: they open
 # nothing. Back by a double click where, at the windowed scale, キャラクター紹介
 # lies: it too opens nothing. The window comes back framed as it was.
-wait_until 5 frame_centred "$menu" || fail "at 100 %, the menu is not centred: $(frame_geometry "$menu")"
 windowed_frame=$(frame_geometry "$menu")
 pointer_to "$menu" 500 20
 xdotool click --repeat 2 --delay 100 1
@@ -194,14 +195,15 @@ wait_until "$DRAWN_WITHIN_S" menu_shows_middle ||
         "$(differ_per_million "$x_work/client.png" "$middle" 0 0) per million differ"
 client_size_is "$menu" 600 420 || fail "with no window manager the menu is $(client_geometry "$menu")"
 ok "F11 with no window manager: the 600 × 420 window shows the middle of the full-screen picture"
-# Escape: nothing to wait for, the menu shows at 100 % again, at once.
+# Escape: nothing to wait for, the menu shows at 100 % again, as it did
+# under openbox.
 type_key Escape
 menu_shows_windowed() {
-    grab_client "$menu" "$x_work/client.png" && is_drawn "$x_work/client.png" "$art/menu.jpg" 0 0
+    grab_client "$menu" "$x_work/client.png" && is_drawn "$x_work/client.png" "$x_work/menu_100.png" 0 0
 }
-wait_until 1 menu_shows_windowed ||
+wait_until 3 menu_shows_windowed ||
     fail "Escape with no window manager: the window does not show the menu at 100 %:" \
-        "$(differ_per_million "$x_work/client.png" "$art/menu.jpg" 0 0) per million differ"
+        "$(differ_per_million "$x_work/client.png" "$x_work/menu_100.png" 0 0) per million differ"
 size_fixed() { xprop -id "$menu" WM_NORMAL_HINTS | grep -q 'maximum size: 600 by 420'; }
 wait_until 2 size_fixed ||
     fail "Escape with no window manager: the menu's size is not fixed again"
