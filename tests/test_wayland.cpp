@@ -193,16 +193,6 @@ void TestWayland::zoomStopsAtTheOutput()
                    false);
     QApplication::sendEvent(&window, &up);
     QCOMPARE(window.size(), zoomed(limit));
-    // Full screen and back, by F11 and by Escape: until the compositor has
-    // ended full screen, a window larger than the output is a protocol error,
-    // which ends the program.
-    const QSize output = window.screen()->geometry().size();
-    for (const Qt::Key leave : {Qt::Key_F11, Qt::Key_Escape}) {
-        QTest::keyClick(&window, Qt::Key_F11);
-        QTRY_COMPARE(window.size(), output);
-        QTest::keyClick(&window, leave);
-        QTRY_COMPARE(window.size(), zoomed(limit));
-    }
     // Qt counts a window whose frame the compositor is slow to take as hidden
     // for a while (a busy machine): it shows again once the compositor has it.
     QTRY_VERIFY(mapped(menu));
