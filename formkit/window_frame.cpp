@@ -154,7 +154,7 @@ void WindowFrame::enterFullScreen()
 {
     fitOnWord_ = false;
     if (!isFullScreen())
-        windowedFrame_ = frame();
+        windowedFrame_ = shownFrame();
     // A window manager will not give the screen to a window of fixed size.
     window_.setMinimumSize(0, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -189,6 +189,12 @@ void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 
 void WindowFrame::resized()
 {
+    // A compositor may apply its full-screen size once more after the fit.
+    if (std::exchange(refitIfFull_, false) && fitClient_ && !isFullScreen() &&
+        window_.size() == fullScreenSize_) {
+        fitClientArea(*fitClient_, fitScreen_);
+        return;
+    }
     if (reframing_ && fitClient_) {
         QWindow *native = window_.windowHandle();
         if (native && window_.size() == *fitClient_ + QSize(0, ReframeRowPx)) {
@@ -215,6 +221,7 @@ void WindowFrame::fitGivenBack()
     QWindow *native = window_.windowHandle();
     if (!std::exchange(reframe_, false) || !native) {
         fitClientArea(*fitClient_, fitScreen_);
+        refitIfFull_ = sizing_ == WindowSizing::TakesGivenSize;
         return;
     }
     // A window manager frames the window it gives back by the bounds it had
@@ -232,8 +239,9 @@ void WindowFrame::fitGivenBack()
 
 void WindowFrame::fitReframed()
 {
-    // Centred by the frame it had before full screen, which it gets back.
-    assumedFrame_ = windowedFrame_;
+    // Centred by the frame it had before full screen, which it gets back
+    // (made full screen by the desktop, it had no say: the frame windows get).
+    assumedFrame_ = windowedFrame_.isNull() ? runtime_.frameMarginsPx() : windowedFrame_;
     fitClientArea(*fitClient_, fitScreen_);
     assumedFrame_.reset();
 }

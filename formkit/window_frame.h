@@ -131,12 +131,13 @@ private:
     std::deque<Request> requests_; // not yet told of, oldest first
     QElapsedTimer clock_;
     bool requesting_ = false;
-    bool fitOnWord_ = false;               // fit again once the window system has left full screen
-    bool toldBack_ = false;                // it has told so
-    bool reframe_ = false;                 // the window manager frames the window given back anew
-    bool reframing_ = false;               // it grows by a row to be framed anew
-    QSize fullScreenSize_;                 // the window's size when it asked to leave full screen
-    QMargins windowedFrame_;               // the frame it had before full screen
+    bool fitOnWord_ = false;   // fit again once the window system has left full screen
+    bool toldBack_ = false;    // it has told so
+    bool reframe_ = false;     // the window manager frames the window given back anew
+    bool refitIfFull_ = false; // fitted on Wayland: again if the compositor resizes it full
+    bool reframing_ = false;   // it grows by a row to be framed anew
+    QSize fullScreenSize_;     // the window's size when it asked to leave full screen
+    QMargins windowedFrame_;   // the frame it had before full screen
     std::optional<QMargins> assumedFrame_; // the frame a fit goes by, where not the shown one
 };
 

@@ -203,6 +203,7 @@ void TestWayland::zoomStopsAtTheOutput()
     for (const Qt::Key leave : {Qt::Key_F11, Qt::Key_Escape}) {
         QTest::keyClick(&window, Qt::Key_F11);
         QTRY_COMPARE(window.size(), output);
+        QTRY_VERIFY(mapped(menu));
         QTest::keyClick(&window, leave);
         QTRY_COMPARE(window.size(), zoomed(limit));
         QTRY_VERIFY(mapped(menu));
