@@ -12,9 +12,10 @@
 //   colour (the second is counted on stderr when it showed). KEYSYM: an X
 //   keysym name, such as F11.
 
+#include "bench/x_screen.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using quilox::bench::nowMs;
 
 constexpr int ChannelTolerance = 24; // decoders may round differently
 constexpr double TimeoutMs = 20000.0;
@@ -41,13 +44,6 @@ struct Probe {
     bool hasOther;
     unsigned long other;
 };
-
-double nowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 bool close(unsigned long a, unsigned long b)
 {
@@ -109,25 +105,16 @@ int watchKey(const char *keysym, const std::vector<Probe> &probes)
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    int event = 0;
-    int error = 0;
-    int major = 0;
-    int minor = 0;
-    const KeySym sym = XStringToKeysym(keysym);
-    const KeyCode key = sym == NoSymbol ? 0 : XKeysymToKeycode(display, sym);
-    if (!XTestQueryExtension(display, &event, &error, &major, &minor) || key == 0) {
-        std::fprintf(stderr, "cannot press %s through XTest\n", keysym);
+    const KeyCode key = quilox::bench::testKey(display, keysym);
+    if (key == 0)
         return 1;
-    }
     const Window root = DefaultRootWindow(display);
     if (allShow(display, root, probes)) {
         std::fprintf(stderr, "the probes already show before the key\n");
         return 1;
     }
     const double start = nowMs();
-    XTestFakeKeyEvent(display, key, True, CurrentTime);
-    XTestFakeKeyEvent(display, key, False, CurrentTime);
-    XFlush(display);
+    quilox::bench::pressKey(display, key);
     const timespec pause{0, PollPauseNs};
     int others = 0;
     while (!allShow(display, root, probes, &others)) {

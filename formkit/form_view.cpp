@@ -16,9 +16,9 @@ namespace quilox {
 
 namespace {
 
-// How long a window going full screen waits for the screen's size before it
-// repaints at the new scale all the same; window managers answer within a
-// few frames.
+// How long a window going full screen, or leaving it, waits for its new size
+// before it repaints at the new scale all the same; window managers answer
+// within a few frames.
 constexpr int FullScreenAnswerMs = 250;
 
 QSize zoomed(QSize layout, qreal zoom)
@@ -33,7 +33,10 @@ FormView::FormView(QWidget &window, Runtime &runtime, Host &host)
 {
     answerWait_.setSingleShot(true);
     answerWait_.setInterval(FullScreenAnswerMs);
-    QObject::connect(&answerWait_, &QTimer::timeout, &window_, [this] { window_.update(); });
+    QObject::connect(&answerWait_, &QTimer::timeout, &window_, [this] {
+        frame_.fitNow();
+        window_.update();
+    });
     // Qt tells of a monitor's going while it still exists: the window is
     // looked at once it has gone.
     QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &window_,
@@ -169,11 +172,16 @@ void FormView::follow()
 
 bool FormView::repaintForScale()
 {
-    if (isFullScreen() && window_.size() != screen()->geometry().size()) {
+    if (isFullScreen() ? window_.size() != screen()->geometry().size() : frame_.fitWaits()) {
         answerWait_.start();
         return false;
     }
-    answerWait_.stop();
+    // A window that already has its size repaints at once; with no window
+    // manager to answer, it is fitted after the wait all the same.
+    if (frame_.fitAwaitsManager())
+        answerWait_.start();
+    else
+        answerWait_.stop();
     window_.update();
     return true;
 }
@@ -182,6 +190,10 @@ void FormView::windowResized()
 {
     // Qt repaints a window that changed size.
     answerWait_.stop();
+    frame_.resized();
+    // Where no window manager frames it anew, it is fitted all the same.
+    if (frame_.fitAwaitsManager())
+        answerWait_.start();
     keepClientSize();
     follow();
 }

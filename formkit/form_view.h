@@ -71,7 +71,9 @@ public:
     // the screen's size only when the window system answers, and Qt repaints
     // it whole then: painted before, the picture at the new scale would show
     // cropped to the old size for a frame, and the answer would wait for that
-    // frame. Where nothing answers (no window manager), it repaints anyway
+    // frame. Leaving full screen under an X11 window manager, the window
+    // likewise waits for the size the window manager gives it back. Where
+    // nothing answers (no window manager), it is fitted and repainted anyway
     // after FullScreenAnswerMs.
     // Returns whether the window repaints now.
     bool repaintForScale();

@@ -13,6 +13,10 @@ namespace quilox {
 
 namespace {
 
+// How much a window given back from full screen grows for a moment, so that
+// the window manager frames it for its fixed size.
+constexpr int ReframeRowPx = 1;
+
 constexpr Qt::WindowStates SizedByTheDesktop =
     Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -48,7 +52,8 @@ QMargins frameAround(const QRect &frameGeometry, const QRect &clientGeometry)
 }
 
 WindowFrame::WindowFrame(QWidget &window, Runtime &runtime)
-    : window_(window), runtime_(runtime), sizing_(sizingOf(QGuiApplication::platformName()))
+    : window_(window), runtime_(runtime), sizing_(sizingOf(QGuiApplication::platformName())),
+      managed_(QGuiApplication::platformName() == u"xcb")
 {
     clock_.start();
 }
@@ -61,6 +66,8 @@ QMargins WindowFrame::shownFrame() const
 
 QMargins WindowFrame::frame() const
 {
+    if (assumedFrame_)
+        return *assumedFrame_;
     const QMargins own = shownFrame();
     return own.isNull() ? runtime_.frameMarginsPx() : own;
 }
@@ -146,6 +153,8 @@ void WindowFrame::keepClientSize(QSize client)
 void WindowFrame::enterFullScreen()
 {
     fitOnWord_ = false;
+    if (!isFullScreen())
+        windowedFrame_ = shownFrame();
     // A window manager will not give the screen to a window of fixed size.
     window_.setMinimumSize(0, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -155,10 +164,102 @@ void WindowFrame::enterFullScreen()
 void WindowFrame::leaveFullScreen(QSize client, const QRect &screen)
 {
     requestState(window_.windowState() & ~Qt::WindowFullScreen);
+    // An X11 window manager gives the window back its size as it carries the
+    // request out; sized here as well, the window would take its new size
+    // while the server still shows it full screen, and show a frame of
+    // neither. A Wayland compositor takes a window larger than the output
+    // it fills as a protocol error, which ends the program. It is fitted once
+    // the window system has answered.
+    if (window_.isVisible() && (managed_ || sizing_ == WindowSizing::TakesGivenSize) &&
+        !requests_.empty()) {
+        fitClient_ = client;
+        fitScreen_ = screen;
+        fitOnWord_ = true;
+        toldBack_ = false;
+        reframe_ = managed_;
+        fullScreenSize_ = window_.size();
+        return;
+    }
     fitClientArea(client, screen);
+    toldBack_ = reframe_ = false;
     // A window manager may put the window back where it was before full
     // screen once it carries the request out, after this fit.
     fitOnWord_ = window_.isVisible();
+}
+
+void WindowFrame::resized()
+{
+    // A compositor may apply its full-screen size once more after the fit.
+    if (std::exchange(refitIfFull_, false) && fitClient_ && !isFullScreen() &&
+        window_.size() == fullScreenSize_) {
+        fitClientArea(*fitClient_, fitScreen_);
+        return;
+    }
+    if (reframing_ && fitClient_) {
+        QWindow *native = window_.windowHandle();
+        if (native && window_.size() == *fitClient_ + QSize(0, ReframeRowPx)) {
+            // Grown and framed anew: bounds of its own size bring it back.
+            native->setMinimumSize(*fitClient_);
+            native->setMaximumSize(*fitClient_);
+        } else if (window_.size() == *fitClient_) {
+            reframing_ = false;
+            fitReframed();
+        }
+        return;
+    }
+    fitGivenBack();
+}
+
+void WindowFrame::fitGivenBack()
+{
+    // The word may come before the size the window manager gives back, or
+    // after it.
+    if (!fitOnWord_ || !toldBack_ || !fitClient_ || (window_.windowState() & SizedByTheDesktop) ||
+        (reframe_ && window_.size() == fullScreenSize_))
+        return;
+    fitOnWord_ = toldBack_ = false;
+    QWindow *native = window_.windowHandle();
+    if (!std::exchange(reframe_, false) || !native) {
+        fitClientArea(*fitClient_, fitScreen_);
+        refitIfFull_ = sizing_ == WindowSizing::TakesGivenSize;
+        return;
+    }
+    // A window manager frames the window it gives back by the bounds it had
+    // in full screen (none: openbox adds a resize handle), and frames it
+    // again only when its size changes. Fixed bounds a row taller make it
+    // grow, and once it has, its own bring it back: the window manager sizes
+    // it by them, each step after the last. Asked at once, it may read the
+    // final bounds first and keep the size the window has. The maximum
+    // goes first, so that the bounds in between allow the size it has.
+    const QSize grown = *fitClient_ + QSize(0, ReframeRowPx);
+    reframing_ = true;
+    native->setMaximumSize(grown);
+    native->setMinimumSize(grown);
+}
+
+void WindowFrame::fitReframed()
+{
+    // Centred by the frame it had before full screen, which it gets back
+    // (made full screen by the desktop, it had no say: the frame windows get).
+    assumedFrame_ = windowedFrame_.isNull() ? runtime_.frameMarginsPx() : windowedFrame_;
+    fitClientArea(*fitClient_, fitScreen_);
+    assumedFrame_.reset();
+}
+
+bool WindowFrame::fitWaits() const
+{
+    return fitAwaitsManager() && fitClient_ && window_.size() != *fitClient_;
+}
+
+void WindowFrame::fitNow()
+{
+    if (!fitAwaitsManager() || !fitClient_)
+        return;
+    fitOnWord_ = toldBack_ = reframe_ = false;
+    if (std::exchange(reframing_, false))
+        fitReframed();
+    else
+        fitClientArea(*fitClient_, fitScreen_);
 }
 
 void WindowFrame::resetState()
@@ -178,9 +279,10 @@ void WindowFrame::requestState(Qt::WindowStates state)
 
 void WindowFrame::told(bool fullScreen)
 {
-    if (!fullScreen && std::exchange(fitOnWord_, false) && fitClient_ &&
-        !(window_.windowState() & SizedByTheDesktop))
-        fitClientArea(*fitClient_, fitScreen_);
+    if (!fullScreen && fitOnWord_) {
+        toldBack_ = true;
+        fitGivenBack();
+    }
     const auto answered =
         std::find_if(requests_.begin(), requests_.end(),
                      [fullScreen](const Request &r) { return r.fullScreen == fullScreen; });

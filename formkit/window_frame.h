@@ -67,8 +67,16 @@ public:
     // Full screen: the window takes the screen, whatever its own bounds.
     void enterFullScreen();
     // Back in a window, with a client area of the given size, centred on
-    // the screen.
+    // the screen; on X11 once the window manager has answered.
     void leaveFullScreen(QSize client, const QRect &screen);
+    // Whether a fit waits for an X11 window manager's answer
+    // (fitAwaitsManager), and the window is not yet of its size as well
+    // (fitWaits); fitNow makes it at once, where no window manager answers.
+    bool fitAwaitsManager() const { return managed_ && (fitOnWord_ || reframing_); }
+    bool fitWaits() const;
+    void fitNow();
+    // The window system resized the window.
+    void resized();
     bool isFullScreen() const;
     // An unloaded window goes back to no state: a window that gave back its
     // native window in full screen would not ask the window manager again.
@@ -96,6 +104,11 @@ public:
 
 private:
     void requestState(Qt::WindowStates state);
+    // Fits a window given back from full screen, once the window system has
+    // told so and given it its size.
+    void fitGivenBack();
+    // The fit of a window given back and framed again.
+    void fitReframed();
 
     // The frame around the window as the window manager drew it; none
     // while the window is hidden or not framed yet.
@@ -106,6 +119,7 @@ private:
     QWidget &window_;
     Runtime &runtime_;
     WindowSizing sizing_;
+    bool managed_;                   // X11: a window manager carries full screen out
     std::optional<QSize> fitClient_; // the client size of the last fit
     QRect fitScreen_;                // the screen it centred on
     QMargins fitFrame_;              // the frame the last fit assumed
@@ -117,7 +131,14 @@ private:
     std::deque<Request> requests_; // not yet told of, oldest first
     QElapsedTimer clock_;
     bool requesting_ = false;
-    bool fitOnWord_ = false; // fit again once the window system has left full screen
+    bool fitOnWord_ = false;   // fit again once the window system has left full screen
+    bool toldBack_ = false;    // it has told so
+    bool reframe_ = false;     // the window manager frames the window given back anew
+    bool refitIfFull_ = false; // fitted on Wayland: again if the compositor resizes it full
+    bool reframing_ = false;   // it grows by a row to be framed anew
+    QSize fullScreenSize_;     // the window's size when it asked to leave full screen
+    QMargins windowedFrame_;   // the frame it had before full screen
+    std::optional<QMargins> assumedFrame_; // the frame a fit goes by, where not the shown one
 };
 
 } // namespace quilox

@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QBackingStore>
+#include <QPaintEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -167,6 +169,43 @@ protected:
 private:
     QEvent::Type type_;
     std::function<void()> run_;
+};
+
+// Each paint a window gets, as it leaves the window: the window's size then,
+// what the paint covered, and the window's pixels right after it.
+class PaintRecorder : public QObject {
+public:
+    struct Paint {
+        QSize size;
+        QRect rect;
+        QImage shown;
+    };
+
+    explicit PaintRecorder(Form &form) : form_(form) { form.window().installEventFilter(this); }
+
+    std::vector<Paint> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || painting_)
+            return false;
+        painting_ = true;
+        const QRect rect = static_cast<QPaintEvent *>(event)->rect();
+        QCoreApplication::sendEvent(watched, event);
+        painting_ = false;
+        // The backing store as this paint left it (a grab would paint again).
+        QBackingStore *store = form_.window().backingStore();
+        const auto *image = store ? dynamic_cast<const QImage *>(store->paintDevice()) : nullptr;
+        QImage shown = image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+        shown.setDevicePixelRatio(1);
+        paints.push_back({form_.window().size(), rect, shown});
+        return true;
+    }
+
+private:
+    Form &form_;
+    bool painting_ = false;
 };
 
 // Drawing a 4K page takes a fraction of a second, the first one of a run
@@ -326,6 +365,8 @@ private slots:
     void buttonEdgesHitThroughTheScale();
     void wipeStripsTileTheScaledPicture();
     void scaleChangeDecodesWhatShows();
+    void changeOfStatePaintsWholeAtTheNewSize_data();
+    void changeOfStatePaintsWholeAtTheNewSize();
     void escapeFirstLeavesFullScreen();
     void desktopsFullScreenCounts();
     void viewKeysActOncePerPress();
@@ -504,6 +545,49 @@ void TestPresentation::scaleChangeDecodesWhatShows()
     viewer.Picture3[3].setPicture(viewer.Picture1[0]);
     goFullScreen(viewer);
     QVERIFY(sharesPage(4));
+}
+
+void TestPresentation::changeOfStatePaintsWholeAtTheNewSize_data()
+{
+    QTest::addColumn<Qt::Key>("leaveKey");
+    QTest::newRow("left by Escape") << Qt::Key_Escape;
+    QTest::newRow("left by F11") << Qt::Key_F11;
+}
+
+// Going full screen and back, the window's first paint covers the whole
+// window at the size it has, and shows the page at that size's scale: no
+// frame of the other state's picture, cropped or at the wrong place.
+void TestPresentation::changeOfStatePaintsWholeAtTheNewSize()
+{
+    QFETCH(Qt::Key, leaveKey);
+    ProgramWithScaledPictures p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    QTRY_VERIFY(viewer.takesKeys());
+    const char *page = pageOf(defs::Section::Character, 1);
+    const auto pageAt = [&](qreal scale) { return pageRows(decodePicture(page, scale), scale); };
+    {
+        PaintRecorder recorder(viewer);
+        key(viewer, Qt::Key_F11);
+        QTRY_COMPARE(viewer.window().size(), screenSize());
+        QTRY_VERIFY(!recorder.paints.empty());
+        for (const PaintRecorder::Paint &paint : recorder.paints)
+            QCOMPARE(paint.size, screenSize());
+        const PaintRecorder::Paint &first = recorder.paints.front();
+        QCOMPARE(first.rect, QRect(QPoint(0, 0), screenSize()));
+        QCOMPARE(litOutside(first.shown, pictureOnScreen()), 0);
+        QCOMPARE(pageRows(first.shown.copy(pictureOnScreen()), fullScreenScale()),
+                 pageAt(fullScreenScale()));
+    }
+    PaintRecorder recorder(viewer);
+    key(viewer, leaveKey);
+    QTRY_COMPARE(viewer.window().size(), defs::ClientSizePx);
+    QTRY_VERIFY(!recorder.paints.empty());
+    for (const PaintRecorder::Paint &paint : recorder.paints)
+        QCOMPARE(paint.size, defs::ClientSizePx);
+    const PaintRecorder::Paint &first = recorder.paints.front();
+    QCOMPARE(first.rect, QRect(QPoint(0, 0), defs::ClientSizePx));
+    QCOMPARE(pageRows(first.shown, 1), pageAt(1));
+    QCOMPARE(where(p), QStringLiteral("character page 1"));
 }
 
 void TestPresentation::escapeFirstLeavesFullScreen()

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -156,7 +157,8 @@ void TestWayland::fullScreenAndZoom()
     QTRY_COMPARE(menu.window().size(), defs::ClientSizePx);
     QTest::keyClick(&menu.window(), Qt::Key_Plus, Qt::ControlModifier);
     QTRY_COMPARE(menu.window().size(), defs::ClientSizePx * 3 / 2);
-    QVERIFY(mapped(menu));
+    // Shown again once the compositor has taken its new size.
+    QTRY_VERIFY(mapped(menu));
     p.runtime.end();
 }
 
@@ -194,6 +196,18 @@ void TestWayland::zoomStopsAtTheOutput()
     // Qt counts a window whose frame the compositor is slow to take as hidden
     // for a while (a busy machine): it shows again once the compositor has it.
     QTRY_VERIFY(mapped(menu));
+    // Full screen and back, by F11 and by Escape: until the compositor has
+    // ended full screen, a window larger than the output is a protocol error,
+    // which ends the program.
+    const QSize output = window.screen()->geometry().size();
+    for (const Qt::Key leave : {Qt::Key_F11, Qt::Key_Escape}) {
+        QTest::keyClick(&window, Qt::Key_F11);
+        QTRY_COMPARE(window.size(), output);
+        QTRY_VERIFY(mapped(menu));
+        QTest::keyClick(&window, leave);
+        QTRY_COMPARE(window.size(), zoomed(limit));
+        QTRY_VERIFY(mapped(menu));
+    }
     p.runtime.end();
 }
 

@@ -92,11 +92,14 @@ ok "Ctrl+plus gives a centred ${ZOOMED_W} × ${ZOOMED_H} client area"
 type_key ctrl+0
 wait_until 5 client_size_is "$menu" 600 420 || fail "Ctrl+0: the menu is $(client_geometry "$menu")"
 ok "Ctrl+0 brings it back to 600 × 420"
+wait_until 5 frame_centred "$menu" || fail "at 100 %, the menu is not centred: $(frame_geometry "$menu")"
+grab_client "$menu" "$x_work/menu_100.png"
 
 # A double click on the menu's bare top right goes full screen. Its own press
 # and release, at the full-screen scale, would fall on システム解説: they open
 # nothing. Back by a double click where, at the windowed scale, キャラクター紹介
-# lies: it too opens nothing.
+# lies: it too opens nothing. The window comes back framed as it was.
+windowed_frame=$(frame_geometry "$menu")
 pointer_to "$menu" 500 20
 xdotool click --repeat 2 --delay 100 1
 wait_until 5 covers_screen "$menu" ||
@@ -111,6 +114,8 @@ wait_until 5 menu_alone_centred || {
     [ "$(only_window)" = "$menu" ] || fail "the double click that left full screen opened a section"
     fail "back from full screen, the menu is not centred: $(frame_geometry "$menu")"
 }
+[ "$(frame_geometry "$menu")" = "$windowed_frame" ] ||
+    fail "back from full screen, the menu's frame is $(frame_geometry "$menu"), not $windowed_frame"
 ok "a double click over キャラクター紹介's windowed place leaves full screen, the menu as it was"
 
 type_key F11
@@ -190,5 +195,18 @@ wait_until "$DRAWN_WITHIN_S" menu_shows_middle ||
         "$(differ_per_million "$x_work/client.png" "$middle" 0 0) per million differ"
 client_size_is "$menu" 600 420 || fail "with no window manager the menu is $(client_geometry "$menu")"
 ok "F11 with no window manager: the 600 × 420 window shows the middle of the full-screen picture"
+# Escape: nothing to wait for, the menu shows at 100 % again, as it did
+# under openbox.
+type_key Escape
+menu_shows_windowed() {
+    grab_client "$menu" "$x_work/client.png" && is_drawn "$x_work/client.png" "$x_work/menu_100.png" 0 0
+}
+wait_until 3 menu_shows_windowed ||
+    fail "Escape with no window manager: the window does not show the menu at 100 %:" \
+        "$(differ_per_million "$x_work/client.png" "$x_work/menu_100.png" 0 0) per million differ"
+size_fixed() { xprop -id "$menu" WM_NORMAL_HINTS | grep -q 'maximum size: 600 by 420'; }
+wait_until 2 size_fixed ||
+    fail "Escape with no window manager: the menu's size is not fixed again"
+ok "Escape with no window manager: the menu at 100 %, its size fixed again"
 kill "$pid"
 echo "full screen and zoom passed"
