@@ -152,12 +152,18 @@ void WindowFrame::keepClientSize(QSize client)
 
 void WindowFrame::enterFullScreen()
 {
-    fitOnWord_ = false;
+    // Full screen again before the last exit was fitted: that fit is off.
+    fitOnWord_ = toldBack_ = reframe_ = reframing_ = refitIfFull_ = false;
     if (!isFullScreen())
         windowedFrame_ = shownFrame();
-    // A window manager will not give the screen to a window of fixed size.
+    // A window manager will not give the screen to a window of fixed size,
+    // nor to one that grows by a row to be framed anew.
     window_.setMinimumSize(0, 0);
     window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (QWindow *native = window_.windowHandle()) {
+        native->setMinimumSize(QSize(0, 0));
+        native->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
     requestState((window_.windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
 }
 

@@ -21,6 +21,9 @@ readonly PICTURE_X=$(((SCREEN_W - PICTURE_W) / 2)) PICTURE_Y=0
 # the sanitizer build.
 readonly DRAWN_WITHIN_S=30
 readonly ZOOMED_W=900 ZOOMED_H=630
+# After a change of state the window manager has settled within this, and
+# a state that stays is sampled this many times, POLL_S apart.
+readonly SETTLE_S=1 STAY_SAMPLES=10
 
 scaled() { echo $(((($1) * SCALE_NUM + SCALE_DEN / 2) / SCALE_DEN)); }
 
@@ -122,6 +125,19 @@ type_key F11
 wait_until 5 covers_screen "$menu" || fail "F11: the menu covers $(client_geometry "$menu")"
 expect_screen menu.jpg "F11 on the menu: the window covers the screen and shows the menu drawn at its scale"
 grab_root "$shots/fullscreen_menu.png"
+
+# Escape and at once F11 again, within the window manager's own time to give
+# the window back: it ends full screen, and stays so.
+for gap_ms in 5 20 40; do
+    xdotool key --clearmodifiers --delay "$gap_ms" Escape F11
+    sleep "$SETTLE_S"
+    for ((sample = 0; sample < STAY_SAMPLES; sample++)); do
+        covers_screen "$menu" ||
+            fail "Escape and F11 $gap_ms ms apart: the menu is $(client_geometry "$menu"), not full screen"
+        sleep "$POLL_S"
+    done
+done
+expect_screen menu.jpg "Escape and F11 at once, 5, 20 and 40 ms apart: the menu full screen, drawn"
 
 # キャラクター紹介's entry, at its scaled place on the screen.
 xdotool mousemove --sync $((PICTURE_X + $(scaled 443))) $((PICTURE_Y + $(scaled 72))) click 1
