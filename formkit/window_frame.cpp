@@ -154,6 +154,10 @@ void WindowFrame::enterFullScreen()
 {
     // Full screen again before the last exit was fitted: that fit is off.
     fitOnWord_ = toldBack_ = reframe_ = reframing_ = refitIfFull_ = false;
+    // So is a fit made before the window was framed: a frame that becomes
+    // known only on the way back (openbox's, with a resize handle for a
+    // moment) is the exit's business, and a fit for it would undo its bounds.
+    awaitsFrame_ = false;
     if (!isFullScreen())
         windowedFrame_ = shownFrame();
     // A window manager will not give the screen to a window of fixed size,
