@@ -324,7 +324,8 @@ int main(int argc, char *argv[])
             isBefore = isBefore && fromBefore <= MatchPerMille;
             isAfter = isAfter && fromAfter <= MatchPerMille;
             right = right && (fromBefore <= MatchPerMille || fromAfter <= MatchPerMille);
-            figures += " " + std::to_string(fromBefore) + "/" + std::to_string(fromAfter);
+            figures.append(" ").append(std::to_string(fromBefore));
+            figures.append("/").append(std::to_string(fromAfter));
         }
         const double until = f + 1 < shown.size() ? shown[f + 1].atMs : endMs;
         const bool isMoved = !right && moved(s.frame);
