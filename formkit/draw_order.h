@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screen_definitions.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -14,6 +16,7 @@ struct DrawOrder {
     const char *resource = nullptr;
     QRect placePx;
     qreal ratio = 1;
+    defs::PictureKind kind = defs::PictureKind::Artwork;
 
     friend bool operator==(const DrawOrder &, const DrawOrder &) = default;
 };

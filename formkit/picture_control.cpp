@@ -50,6 +50,7 @@ void PictureControl::setPicture(PictureControl &from)
     invalidate();
     from.decodeIfDropped();
     pictureSource_ = from.pictureSource_;
+    pictureKind_ = from.pictureKind_;
     copiedFrom_ = &from;
     drawn_ = from.drawn_;
     drawingAhead_ = false;
@@ -99,6 +100,7 @@ void PictureControl::loadState()
     if (!def_.picture)
         return;
     pictureSource_ = def_.picture;
+    pictureKind_ = def_.pictureKind;
     // Where pictures are drawn, a hidden one waits until it shows or is
     // copied, so that a load draws only what shows.
     if (visible_ || !isDrawnRatio(form_.devicePixelRatio()))
@@ -151,7 +153,7 @@ void PictureControl::decode()
     // size is its place's, which can differ by a device pixel from its
     // rounded size.
     const QSize size = size_;
-    takePicture(decodePicture(pictureSource_, ratio, pos_));
+    takePicture(decodePicture(pictureSource_, ratio, pos_, pictureKind_));
     if (isDrawnRatio(ratio)) {
         if (!size.isEmpty())
             size_ = size;
@@ -161,7 +163,7 @@ void PictureControl::decode()
 
 DrawOrder PictureControl::drawOrder() const
 {
-    return {pictureSource_, geometry(), form_.devicePixelRatio()};
+    return {pictureSource_, geometry(), form_.devicePixelRatio(), pictureKind_};
 }
 
 void PictureControl::drawAhead()

@@ -110,7 +110,8 @@ private:
     bool visible_ = false;
     bool enabled_ = true;
     QImage picture_;
-    const char *pictureSource_ = nullptr;  // the embedded picture, if it is one
+    const char *pictureSource_ = nullptr; // the embedded picture, if it is one
+    defs::PictureKind pictureKind_ = defs::PictureKind::Artwork; // and what it shows
     PictureControl *copiedFrom_ = nullptr; // the control whose pixels these are
     bool drawn_ = false;                   // drawn at the device size
     bool drawingAhead_ = false;            // hidden, with its drawing ordered

@@ -70,6 +70,11 @@ inline constexpr int PagesPerSection = 4;
 inline constexpr QRgb NoBackColour = 0xff000000;
 inline constexpr QRgb Yellow = 0xffffff00;
 
+// What an embedded picture shows, which says how it is drawn at another
+// scale: a whole window's artwork, or a button's raised face, drawn for its
+// place on the layout.
+enum class PictureKind { Artwork, ButtonFace };
+
 struct ControlDef {
     int index;
     const char *picture; // embedded resource, or nullptr for none
@@ -78,6 +83,7 @@ struct ControlDef {
     bool visibleAtLoad;
     bool handPointer; // buttons show the pointing hand
     QRgb backColour;
+    PictureKind pictureKind = PictureKind::Artwork;
 
     constexpr QRect rect() const { return {loadPosPx, sizePx}; }
 };
@@ -108,17 +114,19 @@ constexpr QPoint entryPosPx(int place)
 }
 
 inline constexpr std::array<ControlDef, MenuButtonCount> MenuButtons{{
-    {0, CharacterEntryRaised, EntrySizePx, entryPosPx(0), true, true, NoBackColour},
-    {1, SystemEntryRaised, EntrySizePx, entryPosPx(1), true, true, NoBackColour},
+    {0, CharacterEntryRaised, EntrySizePx, entryPosPx(0), true, true, NoBackColour,
+     PictureKind::ButtonFace},
+    {1, SystemEntryRaised, EntrySizePx, entryPosPx(1), true, true, NoBackColour,
+     PictureKind::ButtonFace},
     {2, nullptr, {185, 41}, {0, 0}, false, true, Yellow},
-    {3, QuitButtonRaised, {60, 20}, {531, 391}, true, true, NoBackColour},
+    {3, QuitButtonRaised, {60, 20}, {531, 391}, true, true, NoBackColour, PictureKind::ButtonFace},
 }};
 
 inline constexpr std::array<ControlDef, ViewerButtonCount> ViewerButtons{{
-    {0, MenuButtonRaised, {60, 20}, {11, 391}, true, true, NoBackColour},
-    {1, BackButtonRaised, {61, 20}, {236, 391}, true, true, NoBackColour},
-    {2, NextButtonRaised, {60, 20}, {306, 391}, true, true, NoBackColour},
-    {3, QuitButtonRaised, {60, 20}, {531, 391}, true, true, NoBackColour},
+    {0, MenuButtonRaised, {60, 20}, {11, 391}, true, true, NoBackColour, PictureKind::ButtonFace},
+    {1, BackButtonRaised, {61, 20}, {236, 391}, true, true, NoBackColour, PictureKind::ButtonFace},
+    {2, NextButtonRaised, {60, 20}, {306, 391}, true, true, NoBackColour, PictureKind::ButtonFace},
+    {3, QuitButtonRaised, {60, 20}, {531, 391}, true, true, NoBackColour, PictureKind::ButtonFace},
 }};
 
 // The viewers' hidden page buffer; it takes the size of whatever page it holds.

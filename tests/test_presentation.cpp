@@ -365,6 +365,8 @@ private slots:
     void buttonEdgesHitThroughTheScale();
     void wipeStripsTileTheScaledPicture();
     void scaleChangeDecodesWhatShows();
+    void faceStandInHasItsDrawingsEdges_data();
+    void faceStandInHasItsDrawingsEdges();
     void changeOfStatePaintsWholeAtTheNewSize_data();
     void changeOfStatePaintsWholeAtTheNewSize();
     void escapeFirstLeavesFullScreen();
@@ -508,6 +510,62 @@ void TestPresentation::wipeStripsTileTheScaledPicture()
 
 // F11 on a page decodes that page once, for the buffer and the page alike;
 // the hidden pages wait until they are turned to.
+void TestPresentation::faceStandInHasItsDrawingsEdges_data()
+{
+    QTest::addColumn<const void *>("face");
+    QTest::addColumn<qreal>("ratio");
+    // Zoom 200 % at scale 2, and full screen on a 3840 × 2160 monitor: the
+    // 2x faces scaled up twice and more.
+    constexpr qreal Zoomed = 4;
+    constexpr qreal FullScreen2160 = 2160.0 / defs::ClientHeightPx;
+    for (const qreal ratio : {Zoomed, FullScreen2160})
+        for (const auto *buttons : {&defs::MenuButtons, &defs::ViewerButtons})
+            for (const defs::ControlDef &face : *buttons)
+                if (face.picture)
+                    QTest::addRow("%s at %g", face.picture, ratio)
+                        << static_cast<const void *>(&face) << ratio;
+}
+
+// Until its drawing comes, a button shows its 2x face scaled: along its
+// edges (its frame, bevel and hairline) it looks like the drawing, with no
+// soft dark band where the frame was spread by the scaling.
+void TestPresentation::faceStandInHasItsDrawingsEdges()
+{
+    QFETCH(const void *, face);
+    QFETCH(qreal, ratio);
+    const auto &def = *static_cast<const defs::ControlDef *>(face);
+    QCOMPARE(def.pictureKind, defs::PictureKind::ButtonFace);
+    QImage standIn = decodePicture(def.picture, ratio, def.loadPosPx, def.pictureKind);
+    QImage drawn = artwork::drawRaisedButton(def.picture, def.rect(), ratio);
+    QCOMPARE(standIn.size(), drawn.size());
+    standIn.setDevicePixelRatio(1);
+    drawn.setDevicePixelRatio(1);
+    // The band along the edges, a layout pixel wider than an entry's frame
+    // and bevel; scaled in one step, an entry's differs from the drawing by
+    // 8.6 levels on average at 3840 x 2160 full screen, repeated first by 4.3.
+    constexpr int EdgeBandLayoutPx = 4;
+    constexpr double MaxBandDifference = 5;
+    const int band = qRound(EdgeBandLayoutPx * ratio);
+    const QRect inner = standIn.rect().adjusted(band, band, -band, -band);
+    qint64 sum = 0;
+    qint64 count = 0;
+    for (int y = 0; y < standIn.height(); ++y)
+        for (int x = 0; x < standIn.width(); ++x) {
+            if (inner.contains(x, y))
+                continue;
+            const QRgb a = standIn.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            sum += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                             std::abs(qBlue(a) - qBlue(b))});
+            ++count;
+        }
+    const double mean = double(sum) / double(count);
+    QVERIFY2(mean <= MaxBandDifference,
+             qPrintable(QStringLiteral("along its edges the stand-in differs from the drawing "
+                                       "by %1 levels on average")
+                            .arg(mean)));
+}
+
 void TestPresentation::scaleChangeDecodesWhatShows()
 {
     ProgramWithScaledPictures p;
