@@ -1,6 +1,5 @@
 #include "formkit/runtime.h"
 
-#include "formkit/form.h"
 #include "formkit/form_window.h"
 #include "formkit/held_key_filter.h"
 #include "formkit/window_icon.h"
@@ -67,13 +66,13 @@ bool Runtime::doEvents()
     return !ended_;
 }
 
-std::int16_t Runtime::msgBox(Form &owner, const QString &prompt, std::int16_t style,
+std::int16_t Runtime::msgBox(QWidget &owner, const QString &prompt, std::int16_t style,
                              const QString &title, const AnswerWords &words)
 {
     if (ended_)
         return msgbox::No;
     // Owned by the asking window: transient for it and centred over it.
-    QuestionBox box(owner.window(), prompt, style, title, words);
+    QuestionBox box(owner, prompt, style, title, words);
     box.setWindowIcon(windowIcon_);
     // The hourglass must not cover the question.
     const bool busy = overrideCursorSet_;

@@ -23,10 +23,9 @@
 
 class QAccessibleEvent;
 class QEventLoop;
+class QWidget;
 
 namespace quilox {
-
-class Form;
 
 class Runtime {
 public:
@@ -70,7 +69,7 @@ public:
 
     // MsgBox: a question owned by the asking form's window, modal for the
     // whole program, its Yes and No buttons worded as the program says.
-    std::int16_t msgBox(Form &owner, const QString &prompt, std::int16_t style,
+    std::int16_t msgBox(QWidget &owner, const QString &prompt, std::int16_t style,
                         const QString &title, const AnswerWords &words = {});
     // A window that the open question blocks was activated (clicked, or
     // chosen in the task list): the question comes back to the front.

@@ -6,8 +6,8 @@ namespace quilox {
 
 std::int16_t askToQuit(Form &owner)
 {
-    return owner.runtime().msgBox(owner, QuitQuestion::prompt(), QuitQuestionStyle, owner.caption(),
-                                  {QuitQuestion::yes(), QuitQuestion::no()});
+    return owner.runtime().msgBox(owner.window(), QuitQuestion::prompt(), QuitQuestionStyle,
+                                  owner.caption(), {QuitQuestion::yes(), QuitQuestion::no()});
 }
 
 } // namespace quilox

@@ -1,6 +1,6 @@
 # Fails when a folder includes a header from a folder above it: app/ (start-up
-# and navigation) may use screens/ and formkit/; screens/ only formkit/;
-# formkit/ only itself; resources/ none of them.
+# and navigation) may use screens/ and formkit/; screens/ not app/; formkit/
+# neither; resources/ none of them.
 # Run as: cmake -DROOT=<source dir> -P include_direction.cmake
 
 set(rules

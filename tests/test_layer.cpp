@@ -453,7 +453,7 @@ void TestLayer::endStopsEverythingInProcess()
     a.Show();
     QCOMPARE(a.loads, 1);
     QVERIFY(!runtime.doEvents());
-    QCOMPARE(runtime.msgBox(a, QStringLiteral("?"), msgbox::YesNo, QString()), msgbox::No);
+    QCOMPARE(runtime.msgBox(a.window(), QStringLiteral("?"), msgbox::YesNo, QString()), msgbox::No);
 }
 
 void TestLayer::endDuringModalShowEndsRun()
@@ -483,7 +483,7 @@ void TestLayer::endClosesAnOpenQuestion()
     form.Show();
     std::optional<std::int16_t> answer;
     form.onMouseDown = [&] {
-        answer = runtime.msgBox(form, QStringLiteral("終了しますか？"),
+        answer = runtime.msgBox(form.window(), QStringLiteral("終了しますか？"),
                                 msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
                                 form.caption());
         form.log.push_back(QStringLiteral("after the question"));
@@ -812,7 +812,7 @@ void TestLayer::question()
     RecordingForm form(runtime);
     form.Show();
     QuestionAnswerer answerer(static_cast<QMessageBox::StandardButton>(answer));
-    const auto result = runtime.msgBox(form, QStringLiteral("終了しますか？"),
+    const auto result = runtime.msgBox(form.window(), QStringLiteral("終了しますか？"),
                                        msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2,
                                        QStringLiteral("今月のＱＵＩＬＯＸ１"),
                                        {QStringLiteral("はい"), QStringLiteral("いいえ")});
@@ -892,7 +892,8 @@ void TestLayer::questionComesBackToTheFront()
             // Ends the question even when it never comes back.
             QTimer::singleShot(5000, box, [&] { box->button(QMessageBox::Yes)->click(); });
         });
-    const auto result = runtime.msgBox(form, QStringLiteral("?"), msgbox::YesNo, QString());
+    const auto result =
+        runtime.msgBox(form.window(), QStringLiteral("?"), msgbox::YesNo, QString());
     QVERIFY(wentAway);
     QVERIFY(back);
     QCOMPARE(int(result), int(msgbox::No));
