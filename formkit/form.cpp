@@ -372,11 +372,11 @@ void Form::viewScaleChanged()
             redrawSurface(SurfaceChange::Rescaled);
     }
     // Going full screen, the window paints once the window system has given
-    // it the screen; the drawings need not wait for that frame.
-    if (!view_.repaintForScale()) {
-        framePending_ = false;
-        sendOrders();
-    }
+    // it the screen. The drawings wait for that frame as for any other: on
+    // a machine of two cores a drawing thread already at work delays the
+    // first frame at the new size by a third and brings the drawn page no
+    // sooner.
+    view_.repaintForScale();
 }
 
 void Form::viewStateChanged()

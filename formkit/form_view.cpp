@@ -170,11 +170,11 @@ void FormView::follow()
         host_.viewScaleChanged();
 }
 
-bool FormView::repaintForScale()
+void FormView::repaintForScale()
 {
     if (isFullScreen() ? window_.size() != screen()->geometry().size() : frame_.fitWaits()) {
         answerWait_.start();
-        return false;
+        return;
     }
     // A window that already has its size repaints at once; with no window
     // manager to answer, it is fitted after the wait all the same.
@@ -183,7 +183,6 @@ bool FormView::repaintForScale()
     else
         answerWait_.stop();
     window_.update();
-    return true;
 }
 
 void FormView::windowResized()

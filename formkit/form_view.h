@@ -75,8 +75,7 @@ public:
     // likewise waits for the size the window manager gives it back. Where
     // nothing answers (no window manager), it is fitted and repainted anyway
     // after FullScreenAnswerMs.
-    // Returns whether the window repaints now.
-    bool repaintForScale();
+    void repaintForScale();
 
     // What the window tells of itself.
     void windowStateChanged();
