@@ -18,17 +18,12 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
     : runtime_(runtime), def_(def),
       window_(std::make_unique<FormWindow>(*this, static_cast<FormWindow::Host &>(*this),
                                            def.minimizeBox)),
-      canvas_(*this, def), view_(*window_, runtime, *this)
+      canvas_(*this, def), view_(*window_, runtime, *this),
+      pictures_(runtime.pictureDrawer(), canvas_, arrays_, *this, *window_)
 {
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
     view_.frame().setClientSize(defs::ClientSizePx);
-    // Every form hears of every drawing, and takes only its own.
-    QObject::connect(&runtime_.pictureDrawer(), &PictureDrawer::drawn, window_.get(),
-                     [this](const DrawOrder &order, const QImage &picture, const void *owner) {
-                         if (owner == this)
-                             pictureDrawn(order, picture);
-                     });
     runtime_.registerForm(*this);
 }
 
@@ -83,7 +78,7 @@ void Form::Unload()
     unloading_ = false;
     if (cancel != 0) {
         // It stays: the drawings that came while it asked are its own again.
-        takeDrawnPictures();
+        pictures_.takeWaiting();
         return;
     }
     finishUnload();
@@ -189,7 +184,7 @@ void Form::load()
 {
     runtime_.formLoading(*this);
     loaded_ = true;
-    framePending_ = true;
+    pictures_.formLoads();
     loading_ = true;
     ++generation_;
     // The screen and full screen before the pictures are made, so they are
@@ -209,26 +204,16 @@ void Form::load()
     if (generation != generation_)
         return;
     loading_ = false;
-    takeDrawnPictures();
+    pictures_.takeWaiting();
 }
 
-// A form that hands over loads the next one inside its Form_Unload. At a
-// screen's size its pictures are tens of MiB each, and would otherwise still
-// be held beside the next form's while that one loads: they go now. Its window
-// keeps what it last showed on the screen until the next one shows, as an
-// unloaded window kept up in full screen does (no repaint is asked of it).
-void Form::anotherFormLoading()
+// A form that hands over loads the next one inside its Form_Unload. Its
+// window keeps what it last showed on the screen until the next one shows, as
+// an unloaded window kept up in full screen does (no repaint is asked of it).
+void Form::givePicturesBack()
 {
-    if (!unloading_ || !isDrawnRatio(canvas_.devicePixelRatio()))
-        return;
-    drawnWaiting_.clear();
-    ordersWaiting_.clear();
-    runtime_.pictureDrawer().dropWaiting(this);
-    for (ControlArray *array : arrays_)
-        for (PictureControl &control : *array)
-            control.dropPixels();
-    canvas_.unload();
-    picturesGivenBack_ = true;
+    if (unloading_)
+        pictures_.giveBack();
 }
 
 void Form::finishUnload()
@@ -254,12 +239,8 @@ void Form::finishUnload()
     loaded_ = false;
     loading_ = false;
     unloading_ = false;
-    picturesGivenBack_ = false;
     acting_ = 0;
-    drawnWaiting_.clear();
-    ordersWaiting_.clear();
-    // Not drawn for a form that went (the splash's before the menu's).
-    runtime_.pictureDrawer().dropWaiting(this);
+    pictures_.formUnloaded();
     ++generation_;
     runtime_.wakeLoops();
 }
@@ -313,8 +294,7 @@ void Form::paint(QPainter &painter, const QRect &rect)
     canvas_.paint(painter, area);
     if (!loaded_)
         return;
-    framePending_ = false;
-    sendOrders();
+    pictures_.framePainted();
     painter.scale(canvas_.scale(), canvas_.scale());
     focus_.paint(painter, area);
 }
@@ -354,23 +334,11 @@ void Form::releaseQtGrab()
 
 void Form::viewScaleChanged()
 {
-    // Its pictures went for the form that loads next: a window that only
-    // waits to go makes none again (at a screen's size, tens of MiB).
-    if (picturesGivenBack_)
+    const DevicePictures::Rescaled rescaled = pictures_.rescale(view_.devicePixelRatio());
+    if (rescaled == DevicePictures::Rescaled::GaveBack)
         return;
-    drawnWaiting_.clear();
-    ordersWaiting_.clear();
-    framePending_ = true;
-    // Drawings ordered for the old scale are not wanted any more.
-    if (view_.devicePixelRatio() != canvas_.devicePixelRatio())
-        runtime_.pictureDrawer().dropWaiting(this);
-    if (canvas_.rescale()) {
-        for (ControlArray *array : arrays_)
-            for (PictureControl &control : *array)
-                control.rescale();
-        if (def_.autoRedraw)
-            redrawSurface(SurfaceChange::Rescaled);
-    }
+    if (rescaled == DevicePictures::Rescaled::Yes && def_.autoRedraw)
+        redrawSurface(SurfaceChange::Rescaled);
     // Going full screen, the window paints once the window system has given
     // it the screen. The drawings wait for that frame as for any other: on
     // a machine of two cores a drawing thread already at work delays the
@@ -388,74 +356,15 @@ void Form::viewStateChanged()
     accessibility::announce(*window_, viewWords(fullScreen));
 }
 
-void Form::orderDrawing(const DrawOrder &order)
-{
-    ordersWaiting_.push_back(order);
-    sendOrders();
-}
-
-// The drawings start once the form has settled and its window has painted
-// what changed: the drawing thread then takes no processor time from a load,
-// an action or the first frame at a new scale, and no drawing is held beside
-// the scaled pictures while the form still makes the rest of them.
-void Form::sendOrders()
-{
-    if (ordersWaiting_.empty() || framePending_ || !settled())
-        return;
-    for (const DrawOrder &order : std::exchange(ordersWaiting_, {}))
-        if (wantsDrawing(order))
-            runtime_.pictureDrawer().order(this, order);
-}
-
-// Whether a picture of the form would still take the drawing: one that has
-// come since, or that was dropped, needs none.
-bool Form::wantsDrawing(const DrawOrder &order) const
-{
-    if (canvas_.wantsDrawing(order))
-        return true;
-    for (const ControlArray *array : arrays_)
-        for (const PictureControl &control : *array)
-            if (control.wantsDrawing(order))
-                return true;
-    return false;
-}
-
 bool Form::settled() const
 {
     return acceptsInput() && acting_ == 0;
 }
 
-void Form::pictureDrawn(const DrawOrder &order, const QImage &picture)
+void Form::hiddenPictureDrawn()
 {
-    // While it unloads it may still stay (the question of the menu's Quit is
-    // asked in its Form_Unload), and the drawer will not draw these again:
-    // they wait, unless its pictures went for the next form.
-    if (!loaded_ || picturesGivenBack_ || order.ratio != canvas_.devicePixelRatio())
-        return;
-    drawnWaiting_.emplace_back(order, picture);
-    takeDrawnPictures();
-}
-
-void Form::takeDrawnPictures()
-{
-    if (drawnWaiting_.empty() || !settled()) {
-        sendOrders();
-        return;
-    }
-    bool surfaceSource = false;
-    for (const auto &[order, picture] : std::exchange(drawnWaiting_, {})) {
-        if (order.ratio != canvas_.devicePixelRatio())
-            continue;
-        canvas_.takeDrawn(order, picture);
-        for (ControlArray *array : arrays_)
-            for (PictureControl &control : *array)
-                if (control.takeDrawn(order, picture) && !control.visible())
-                    surfaceSource = true;
-    }
-    if (surfaceSource && def_.autoRedraw)
+    if (def_.autoRedraw)
         redrawSurface(SurfaceChange::HiddenPictureDrawn);
-    Refresh();
-    sendOrders();
 }
 
 QString Form::buttonWords(const char *picture) const
@@ -531,7 +440,7 @@ template <class Action> void Form::runBusy(const Action &action)
     if (generation != generation_)
         return;
     --acting_;
-    takeDrawnPictures();
+    pictures_.takeWaiting();
     runWaitingViewKeys();
 }
 

@@ -12,6 +12,7 @@
 #include "screen_definitions.h"
 
 #include "formkit/control_array.h"
+#include "formkit/device_pictures.h"
 #include "formkit/focus_chain.h"
 #include "formkit/form_canvas.h"
 #include "formkit/form_view.h"
@@ -45,6 +46,7 @@ class Form : public ControlArray::Host,
              private Keyboard::Host,
              private FocusChain::Host,
              private FormView::Host,
+             private DevicePictures::Host,
              private Runtime::Member {
 public:
     Form(Runtime &runtime, const defs::ScreenDef &def);
@@ -81,6 +83,8 @@ public:
     // The screen, full screen, zoom and scale of the window.
     FormView &view() { return view_; }
     const FormView &view() const { return view_; }
+    // The owner of the form's orders of drawings.
+    const DevicePictures &devicePictures() const { return pictures_; }
 
     void setMousePointer(MousePointer pointer);
     MousePointer mousePointer() const override { return pointer_; }
@@ -240,7 +244,7 @@ private:
     // End: the window goes without Form_Unload.
     void tearDown() override;
     bool showsWindow() const override { return loaded_ && window_->isVisible(); }
-    void anotherFormLoading() override;
+    void givePicturesBack() override;
     void hideWindow() override;
     void releaseQtGrab();
 
@@ -325,13 +329,11 @@ private:
     void viewScaleChanged() override;
     void viewStateChanged() override;
 
-    // Pictures drawn at the device size, taken between two actions, so that
-    // none changes in the middle of a wipe or a load.
-    void orderDrawing(const DrawOrder &order) override;
-    void pictureDrawn(const DrawOrder &order, const QImage &picture);
-    void takeDrawnPictures();
-    void sendOrders();
-    bool wantsDrawing(const DrawOrder &order) const;
+    // The pictures' door.
+    void orderDrawing(const DrawOrder &order) override { pictures_.order(order); }
+    bool picturesMayChange() const override { return settled(); }
+    void hiddenPictureDrawn() override;
+    void picturesTaken() override { Refresh(); }
     // Takes mouse input and none of its actions runs: the one gate without
     // the question.
     bool settled() const;
@@ -346,19 +348,13 @@ private:
     FocusChain focus_{*this};
     Keyboard keyboard_{*this, focus_};
     FormView view_;
+    DevicePictures pictures_;
     std::unique_ptr<KeyListWindow> keyList_;
     bool loaded_ = false;
     bool loading_ = false;
     bool unloading_ = false;
-    // While unloading: its pictures went for the form that loads next.
-    bool picturesGivenBack_ = false;
     std::uint64_t generation_ = 0;
     int acting_ = 0; // actions of this load running: the form is busy
-    std::vector<std::pair<DrawOrder, QImage>> drawnWaiting_;
-    // Orders of drawings not yet given to the drawer (see sendOrders).
-    std::vector<DrawOrder> ordersWaiting_;
-    // Loaded or rescaled, the window has not painted since.
-    bool framePending_ = false;
 
     MousePointer pointer_ = MousePointer::Default;
     QString pictureName_;

@@ -157,7 +157,7 @@ void Runtime::formLoading(const Member &form)
 {
     for (Member *other : forms_)
         if (other != &form)
-            other->anotherFormLoading();
+            other->givePicturesBack();
 }
 
 void Runtime::hideKept()

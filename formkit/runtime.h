@@ -39,8 +39,9 @@ public:
         virtual bool showsWindow() const = 0;
         // The window of an unloaded form, kept up in full screen, goes.
         virtual void hideWindow() = 0;
-        // Another form starts to load, perhaps in this one's place.
-        virtual void anotherFormLoading() = 0;
+        // Another form starts to load, perhaps in this one's place: a form
+        // that unloads gives back its pictures at the device size.
+        virtual void givePicturesBack() = 0;
 
     protected:
         ~Member() = default;

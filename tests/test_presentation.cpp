@@ -393,6 +393,7 @@ private slots:
     void handOverGivesPicturesBack();
     void dropLeavesAnotherFormsDrawings();
     void closedFormsOrdersGo();
+    void changeOfScaleDropsTheOldScalesOrders();
     void failedDrawingKeepsTheScaledPictures();
 };
 
@@ -1589,8 +1590,8 @@ void TestPresentation::dropLeavesAnotherFormsDrawings()
         &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
     gate.release();
     QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
-    QCOMPARE(drawnFor[static_cast<const Form *>(&leaving)], 0);
-    QVERIFY(drawnFor[static_cast<const Form *>(&staying)] > 0);
+    QCOMPARE(drawnFor[&leaving.devicePictures()], 0);
+    QVERIFY(drawnFor[&staying.devicePictures()] > 0);
     QTRY_VERIFY_WITH_TIMEOUT(staying.showsDrawnPage(), DrawnWithinMs);
     QTRY_COMPARE_WITH_TIMEOUT(
         pictureShown(staying),
@@ -1632,10 +1633,39 @@ void TestPresentation::closedFormsOrdersGo()
         &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
     gate.release();
     QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
-    QCOMPARE(drawnFor[&p.Form0], 0);
+    QCOMPARE(drawnFor[&p.Form0.devicePictures()], 0);
     QTRY_VERIFY_WITH_TIMEOUT(pictureShown(p.Form1) ==
                                  drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio),
                              DrawnWithinMs);
+}
+
+// Orders of a scale the form has left are not drawn: at a zoom step of
+// 150 % the menu's orders wait on the drawing thread; at 200 % (the 2x set,
+// nothing to draw) none of them is handed over.
+void TestPresentation::changeOfScaleDropsTheOldScalesOrders()
+{
+    QSemaphore gate;
+    Program p;
+    const auto openGate = qScopeGuard([&gate] { gate.release(1000); });
+    std::map<const void *, int> drawnFor;
+    gateDrawings(p, gate, drawnFor, this);
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible() && menu.takesKeys());
+    key(menu, Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(menu.devicePixelRatio(), 1.5);
+    // Painted at 150 %, the menu sends its orders; the first holds the
+    // thread at the gate.
+    QTRY_VERIFY(p.runtime.pictureDrawer().started());
+    key(menu, Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(menu.devicePixelRatio(), 2.0);
+    QTRY_VERIFY(menu.takesKeys());
+    // An order of another owner, drawn after everything ordered before it.
+    const QObject third;
+    p.runtime.pictureDrawer().order(
+        &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
+    QCOMPARE(drawnFor[&menu.devicePictures()], 0);
 }
 
 // A drawing that fails (a font missing) leaves the scaled pictures, and
