@@ -2,22 +2,17 @@
 
 #include "formkit/control_array.h"
 #include "formkit/form_canvas.h"
-#include "formkit/picture_drawer.h"
-
-#include <QObject>
 
 namespace quilox {
 
 DevicePictures::DevicePictures(PictureDrawer &drawer, FormCanvas &canvas,
-                               const std::vector<ControlArray *> &arrays, Host &host,
-                               QObject &context)
+                               const std::vector<ControlArray *> &arrays, Host &host)
     : drawer_(drawer), canvas_(canvas), arrays_(arrays), host_(host)
+{}
+
+DevicePictures::~DevicePictures()
 {
-    QObject::connect(&drawer_, &PictureDrawer::drawn, &context,
-                     [this](const DrawOrder &order, const QImage &picture, const void *owner) {
-                         if (owner == this)
-                             drawn(order, picture);
-                     });
+    drawer_.dropWaiting(*this);
 }
 
 void DevicePictures::formLoads()
@@ -43,7 +38,7 @@ void DevicePictures::order(const DrawOrder &order)
 // While the form unloads it may still stay (the question of the menu's Quit
 // is asked in its unload), and the drawer will not draw these again: they
 // wait, unless its pictures went to the next form.
-void DevicePictures::drawn(const DrawOrder &order, const QImage &picture)
+void DevicePictures::pictureDrawn(const DrawOrder &order, const QImage &picture)
 {
     if (!loaded_ || givenBack_ || order.ratio != canvas_.devicePixelRatio())
         return;
@@ -83,7 +78,7 @@ void DevicePictures::send()
         return;
     for (const DrawOrder &order : std::exchange(ordersWaiting_, {}))
         if (wantsDrawing(order))
-            drawer_.order(this, order);
+            drawer_.order(*this, order);
 }
 
 // Whether a picture would still take the drawing: one that has come since,
@@ -109,7 +104,7 @@ DevicePictures::Rescaled DevicePictures::rescale(qreal ratio)
     ordersWaiting_.clear();
     framePending_ = true;
     if (ratio != canvas_.devicePixelRatio())
-        drawer_.dropWaiting(this);
+        drawer_.dropWaiting(*this);
     if (!canvas_.rescale())
         return Rescaled::No;
     for (ControlArray *array : arrays_)
@@ -124,7 +119,7 @@ void DevicePictures::giveBack()
         return;
     drawnWaiting_.clear();
     ordersWaiting_.clear();
-    drawer_.dropWaiting(this);
+    drawer_.dropWaiting(*this);
     for (ControlArray *array : arrays_)
         for (PictureControl &control : *array)
             control.dropPixels();
@@ -139,7 +134,7 @@ void DevicePictures::formUnloaded()
     drawnWaiting_.clear();
     ordersWaiting_.clear();
     // Nothing is drawn for a form that went (the splash's before the menu's).
-    drawer_.dropWaiting(this);
+    drawer_.dropWaiting(*this);
 }
 
 } // namespace quilox

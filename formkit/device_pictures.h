@@ -11,6 +11,7 @@
 // them want a drawing is theirs to say.
 
 #include "formkit/draw_order.h"
+#include "formkit/picture_drawer.h"
 
 #include <QImage>
 
@@ -18,15 +19,12 @@
 #include <utility>
 #include <vector>
 
-class QObject;
-
 namespace quilox {
 
 class ControlArray;
 class FormCanvas;
-class PictureDrawer;
 
-class DevicePictures {
+class DevicePictures final : private PictureDrawer::Owner {
 public:
     // What the part asks of its form.
     class Host {
@@ -43,10 +41,10 @@ public:
         ~Host() = default;
     };
 
-    // The drawings come from drawer, in the event loop of context (the
-    // form's window); the part is the owner of the orders it sends.
+    // The part is the owner of the orders it sends to drawer.
     DevicePictures(PictureDrawer &drawer, FormCanvas &canvas,
-                   const std::vector<ControlArray *> &arrays, Host &host, QObject &context);
+                   const std::vector<ControlArray *> &arrays, Host &host);
+    ~DevicePictures();
     DevicePictures(const DevicePictures &) = delete;
     DevicePictures &operator=(const DevicePictures &) = delete;
 
@@ -75,7 +73,7 @@ public:
     void formUnloaded();
 
 private:
-    void drawn(const DrawOrder &order, const QImage &picture);
+    void pictureDrawn(const DrawOrder &order, const QImage &picture) override;
     void send();
     bool wantsDrawing(const DrawOrder &order) const;
 

@@ -19,7 +19,7 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
       window_(std::make_unique<FormWindow>(*this, static_cast<FormWindow::Host &>(*this),
                                            def.minimizeBox)),
       canvas_(*this, def), view_(*window_, runtime, *this),
-      pictures_(runtime.pictureDrawer(), canvas_, arrays_, *this, *window_)
+      pictures_(runtime.pictureDrawer(), canvas_, arrays_, *this)
 {
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());

@@ -24,15 +24,15 @@ PictureDrawer::PictureDrawer(DrawFunction draw) : draw_(std::move(draw))
 
 PictureDrawer::~PictureDrawer() = default;
 
-void PictureDrawer::order(const void *owner, const DrawOrder &order)
+void PictureDrawer::order(Owner &owner, const DrawOrder &order)
 {
     if (failed_ || !order.resource)
         return;
-    if (std::any_of(waiting_.begin(), waiting_.end(), [owner, &order](const Waiting &w) {
-            return w.owner == owner && w.order == order;
+    if (std::any_of(waiting_.begin(), waiting_.end(), [&owner, &order](const Waiting &w) {
+            return w.owner == &owner && w.order == order;
         }))
         return;
-    waiting_.push_back({nextTicket_++, owner, order, !held_});
+    waiting_.push_back({nextTicket_++, &owner, order, !held_});
     if (!held_)
         send(waiting_.back());
 }
@@ -66,11 +66,11 @@ void PictureDrawer::send(const Waiting &w)
     thread_->enqueue(w.ticket, w.owner, w.order);
 }
 
-void PictureDrawer::dropWaiting(const void *owner)
+void PictureDrawer::dropWaiting(const Owner &owner)
 {
-    std::erase_if(waiting_, [owner](const Waiting &w) { return w.owner == owner; });
+    std::erase_if(waiting_, [&owner](const Waiting &w) { return w.owner == &owner; });
     if (thread_)
-        thread_->dropQueued(owner);
+        thread_->dropQueued(&owner);
 }
 
 void PictureDrawer::setDrawFunction(DrawFunction draw)
@@ -87,8 +87,9 @@ void PictureDrawer::finished(quint64 ticket, const DrawOrder &order, const QImag
                                  [ticket](const Waiting &w) { return w.ticket == ticket; });
     if (it == waiting_.end())
         return;
-    const void *owner = it->owner;
+    Owner *owner = it->owner;
     waiting_.erase(it);
+    owner->pictureDrawn(order, picture);
     emit drawn(order, picture, owner);
 }
 

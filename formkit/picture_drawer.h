@@ -4,7 +4,8 @@
 // neither of the embedded sets' (a 150 % desktop, a zoom step, full screen),
 // on one thread that starts with the first such picture. Until a drawing is
 // handed over, a window shows the embedded picture scaled. Each order has an
-// owner, the form that wants it: what one form drops leaves another's be.
+// owner, which alone is handed the drawing: what one owner drops leaves
+// another's be.
 
 #include "formkit/draw_order.h"
 
@@ -22,18 +23,28 @@ class PictureDrawer : public QObject {
     Q_OBJECT
 
 public:
+    // Who orders drawings and is handed them. It drops its orders before it
+    // goes (dropWaiting).
+    class Owner {
+    public:
+        virtual void pictureDrawn(const DrawOrder &order, const QImage &picture) = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
     explicit PictureDrawer(DrawFunction draw);
     ~PictureDrawer() override;
     PictureDrawer(const PictureDrawer &) = delete;
     PictureDrawer &operator=(const PictureDrawer &) = delete;
 
-    // Asks for a drawing for its owner; drawn() hands it over, with the
-    // owner, from the event loop. An order the owner already has waiting is
-    // not drawn twice. Nothing is drawn once a drawing has failed.
-    void order(const void *owner, const DrawOrder &order);
+    // Asks for a drawing for its owner, handed to it from the event loop.
+    // An order the owner already has waiting is not drawn twice. Nothing is
+    // drawn once a drawing has failed.
+    void order(Owner &owner, const DrawOrder &order);
     // The owner's orders not handed over yet are not wanted any more (its
     // scale changed, or it went).
-    void dropWaiting(const void *owner);
+    void dropWaiting(const Owner &owner);
     bool failed() const { return failed_; }
     // Whether the drawing thread was ever started.
     bool started() const { return thread_ != nullptr; }
@@ -45,12 +56,13 @@ public:
     void holdBack(bool hold);
 
 signals:
+    // After the owner was handed the drawing; for those who watch.
     void drawn(const quilox::DrawOrder &order, const QImage &picture, const void *owner);
 
 private:
     struct Waiting {
         quint64 ticket;
-        const void *owner;
+        Owner *owner;
         DrawOrder order;
         bool sent;
     };

@@ -1530,6 +1530,11 @@ void TestPresentation::handOverGivesPicturesBack()
 
 namespace {
 
+// Orders a drawing of its own beside the forms'.
+struct OtherOwner final : PictureDrawer::Owner {
+    void pictureDrawn(const DrawOrder &, const QImage &) override {}
+};
+
 // The drawing thread draws each order only once the gate lets it through,
 // and the drawings each owner is handed are counted.
 void gateDrawings(Program &p, QSemaphore &gate, std::map<const void *, int> &drawnFor,
@@ -1585,9 +1590,9 @@ void TestPresentation::dropLeavesAnotherFormsDrawings()
     QTRY_VERIFY(p.Form1.acceptsInput() && !leaving.isLoaded());
     QVERIFY(staying.isLoaded());
     // An order of a third owner, drawn after everything ordered before it.
-    const QObject third;
+    OtherOwner third;
     p.runtime.pictureDrawer().order(
-        &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+        third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
     gate.release();
     QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
     QCOMPARE(drawnFor[&leaving.devicePictures()], 0);
@@ -1628,9 +1633,9 @@ void TestPresentation::closedFormsOrdersGo()
     const qreal ratio = p.Form1.devicePixelRatio();
     QVERIFY(isDrawnRatio(ratio));
     // An order of a third owner, drawn after everything ordered before it.
-    const QObject third;
+    OtherOwner third;
     p.runtime.pictureDrawer().order(
-        &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+        third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
     gate.release();
     QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
     QCOMPARE(drawnFor[&p.Form0.devicePictures()], 0);
@@ -1660,9 +1665,9 @@ void TestPresentation::changeOfScaleDropsTheOldScalesOrders()
     QTRY_COMPARE(menu.devicePixelRatio(), 2.0);
     QTRY_VERIFY(menu.takesKeys());
     // An order of another owner, drawn after everything ordered before it.
-    const QObject third;
+    OtherOwner third;
     p.runtime.pictureDrawer().order(
-        &third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+        third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
     gate.release();
     QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
     QCOMPARE(drawnFor[&menu.devicePictures()], 0);
