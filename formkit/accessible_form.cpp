@@ -1,7 +1,8 @@
 #include "formkit/accessible_form.h"
 
-#include "formkit/form.h"
 #include "formkit/form_window.h"
+#include "formkit/picture_control.h"
+#include "formkit/screen_reader_face.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>
@@ -9,6 +10,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quilox::accessibility {
 
@@ -177,13 +180,13 @@ public:
     FormAccessible &operator=(const FormAccessible &) = delete;
 
     FormWindow &formWindow() const { return *static_cast<FormWindow *>(widget()); }
-    Form &form() const { return formWindow().form(); }
+    ScreenReaderFace &face() const { return formWindow().screenReaderFace(); }
 
     // The picture, then the buttons in reading order; nothing while the form
     // is not loaded.
     int childCount() const override
     {
-        return form().isLoaded() ? 1 + int(form().buttons().size()) : 0;
+        return face().isLoaded() ? 1 + int(face().buttons().size()) : 0;
     }
     QAccessibleInterface *child(int index) const override
     {
@@ -191,7 +194,7 @@ public:
             return nullptr;
         if (index == 0)
             return picture();
-        return button(form().buttons()[std::size_t(index - 1)]);
+        return button(face().buttons()[std::size_t(index - 1)]);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
@@ -213,16 +216,16 @@ public:
     // picture, so that a page turned from a focused button is spoken too.
     QAccessibleInterface *focusChild() const override
     {
-        if (!form().isLoaded())
+        if (!face().isLoaded())
             return QAccessibleWidget::focusChild();
-        if (form().pictureHasFocus())
+        if (face().pictureHasFocus())
             return picture();
-        return button(*form().focusChain().focus());
+        return button(*face().focusedButton());
     }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        if (!form().isLoaded() || !widget()->isVisible())
+        if (!face().isLoaded() || !widget()->isVisible())
             s.invisible = true;
         return s;
     }
@@ -232,7 +235,7 @@ public:
     // a screen reader that is still working through the events about it.
     PictureAccessible *picture() const
     {
-        const Form &f = form();
+        const ScreenReaderFace &f = face();
         if (!picture_ || !picture_->shows(f.pictureName(), f.pictureDescription())) {
             if (retired_)
                 QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(retired_));
@@ -301,7 +304,7 @@ QString PictureAccessible::text(QAccessible::Text t) const
 QRect PictureAccessible::rect() const
 {
     const QWidget &w = parent_.formWindow();
-    const QRect picture = parent_.form().pictureToWindow(QRect(QPoint(0, 0), defs::ClientSizePx));
+    const QRect picture = parent_.face().pictureToWindow(QRect(QPoint(0, 0), defs::ClientSizePx));
     return {w.mapToGlobal(picture.topLeft()), picture.size()};
 }
 
@@ -311,7 +314,7 @@ QAccessible::State PictureAccessible::state() const
     QAccessible::State s;
     s.readOnly = true;
     s.focusable = true;
-    s.invisible = !parent_.isPicture(this) || !parent_.form().isLoaded() || !window.isVisible();
+    s.invisible = !parent_.isPicture(this) || !parent_.face().isLoaded() || !window.isVisible();
     s.focused = !s.invisible && window.isActiveWindow() && parent_.focusChild() == this;
     return s;
 }
@@ -320,24 +323,24 @@ QString ButtonAccessible::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name)
         return {};
-    return parent_.form().buttonName(button_.control());
+    return parent_.face().buttonName(button_.control());
 }
 
 QRect ButtonAccessible::rect() const
 {
-    const QRect geometry = parent_.form().pictureToWindow(button_.control().geometry());
+    const QRect geometry = parent_.face().pictureToWindow(button_.control().geometry());
     return {parent_.formWindow().mapToGlobal(geometry.topLeft()), geometry.size()};
 }
 
 QAccessible::State ButtonAccessible::state() const
 {
     const PictureControl &control = button_.control();
-    const Form &form = parent_.form();
-    const bool held = form.isDown(button_);
+    const ScreenReaderFace &face = parent_.face();
+    const bool held = face.isDown(button_);
     QAccessible::State s;
     s.focusable = true;
-    s.focused = form.focusChain().focus() == button_ && !form.pictureHasFocus();
-    s.invisible = !form.isLoaded() || !parent_.formWindow().isVisible();
+    s.focused = face.focusedButton() == button_ && !face.pictureHasFocus();
+    s.invisible = !face.isLoaded() || !parent_.formWindow().isVisible();
     s.pressed = !control.visible() && held;
     // Hidden and not held down, a button leaves the artwork's greyed face
     // showing in its place.
@@ -353,7 +356,7 @@ void ButtonAccessible::doAction(const QString &actionName)
         return;
     FormWindow &window = parent_.formWindow();
     const ButtonRef button = button_;
-    QTimer::singleShot(0, &window, [&window, button] { window.form().act(button); });
+    QTimer::singleShot(0, &window, [&window, button] { window.screenReaderFace().act(button); });
 }
 
 // AT-SPI clients read an action's key binding as "mnemonic;path;accelerator",
@@ -364,7 +367,7 @@ QStringList ButtonAccessible::keyBindingsForAction(const QString &actionName) co
 {
     if (actionName != pressAction())
         return {};
-    const std::vector<int> keys = parent_.formWindow().form().keyboard().keysFor(button_);
+    const std::vector<int> keys = parent_.face().keysFor(button_);
     if (keys.empty())
         return {};
     return {QString(), QString(), acceleratorName(keys.front())};
@@ -381,14 +384,14 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 // through the runtime); otherwise null, and no event is worth making.
 FormAccessible *listeningForm(FormWindow &window)
 {
-    if (!QAccessible::isActive() && !window.form().runtime().accessibilityObserver())
+    if (!QAccessible::isActive() && !window.screenReaderFace().accessibilityObserver())
         return nullptr;
     return dynamic_cast<FormAccessible *>(QAccessible::queryAccessibleInterface(&window));
 }
 
 void deliver(FormWindow &window, QAccessibleEvent &event)
 {
-    if (const auto &observer = window.form().runtime().accessibilityObserver())
+    if (const auto &observer = window.screenReaderFace().accessibilityObserver())
         observer(event);
     QAccessible::updateAccessibility(&event);
 }
@@ -424,7 +427,7 @@ void formActivated(FormWindow &window)
 {
     QTimer::singleShot(0, &window, [&window] {
         FormAccessible *form = listeningForm(window);
-        if (form && window.form().isLoaded() && window.isActiveWindow())
+        if (form && window.screenReaderFace().isLoaded() && window.isActiveWindow())
             send(window, form->focusChild(), QAccessible::Focus);
     });
 }
@@ -459,7 +462,7 @@ void focusMoved(FormWindow &window)
     if (!form)
         return;
     controlsChanged(window);
-    if (const std::optional<ButtonRef> focus = form->form().focusChain().focus())
+    if (const std::optional<ButtonRef> focus = form->face().focusedButton())
         send(window, form->button(*focus), QAccessible::Focus);
 }
 
@@ -483,7 +486,7 @@ void controlsChanged(FormWindow &window)
     FormAccessible *form = listeningForm(window);
     if (!form)
         return;
-    for (const ButtonRef &ref : form->form().buttons()) {
+    for (const ButtonRef &ref : form->face().buttons()) {
         ButtonAccessible *button = form->button(ref);
         const QAccessible::State now = button->state();
         QAccessible::State changed;

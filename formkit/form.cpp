@@ -16,7 +16,8 @@ namespace quilox {
 
 Form::Form(Runtime &runtime, const defs::ScreenDef &def)
     : runtime_(runtime), def_(def),
-      window_(std::make_unique<FormWindow>(*this, static_cast<FormWindow::Host &>(*this),
+      window_(std::make_unique<FormWindow>(static_cast<ScreenReaderFace &>(*this),
+                                           static_cast<FormWindow::Host &>(*this),
                                            def.minimizeBox)),
       canvas_(*this, def), view_(*window_, runtime, *this),
       pictures_(runtime.pictureDrawer(), canvas_, arrays_, *this)

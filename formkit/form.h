@@ -7,7 +7,8 @@
 // place, full screen, zoom and scale (FormView). Each part reaches the form through its own Host
 // interface, which the form implements: the screens build control arrays
 // and timers on a form, so those doors are public bases; the others the
-// form hands to its own parts, so they are private.
+// form hands to its own parts, so they are private. Screen readers see it
+// through a ScreenReaderFace, which its window hands to them.
 
 #include "screen_definitions.h"
 
@@ -23,6 +24,7 @@
 #include "formkit/mouse.h"
 #include "formkit/mouse_input.h"
 #include "formkit/runtime.h"
+#include "formkit/screen_reader_face.h"
 #include "formkit/timer.h"
 
 #include <QPointF>
@@ -47,6 +49,7 @@ class Form : public ControlArray::Host,
              private FocusChain::Host,
              private FormView::Host,
              private DevicePictures::Host,
+             private ScreenReaderFace,
              private Runtime::Member {
 public:
     Form(Runtime &runtime, const defs::ScreenDef &def);
@@ -95,7 +98,7 @@ public:
     QPointF pictureOrigin() const { return canvas_.origin(); }
     // A rectangle of the picture as it lies in the window, in the window's
     // logical pixels.
-    QRect pictureToWindow(const QRect &rect) const { return canvas_.toWindow(rect); }
+    QRect pictureToWindow(const QRect &rect) const override { return canvas_.toWindow(rect); }
 
     // Device pixels per logical pixel of the screen the form's pictures and
     // surfaces are made for: its window's screen.
@@ -123,7 +126,7 @@ public:
     // keyBindings() (not a copy): another screen's row is refused. Returns
     // whether it acted.
     bool act(const KeyBinding &row) { return keyboard_.trigger(row); }
-    bool act(ButtonRef button) { return keyboard_.click(button); }
+    bool act(ButtonRef button) override { return keyboard_.click(button); }
 
     // The picture buttons in reading order: those of the form's controls
     // that show the pointing hand and have a picture of their own. The focus
@@ -150,14 +153,14 @@ public:
 
     // What the window's picture shows, in words, for screen readers: a name
     // and the text in reading order (setPictureText).
-    const QString &pictureName() const { return pictureName_; }
-    const QString &pictureDescription() const { return pictureDescription_; }
+    const QString &pictureName() const override { return pictureName_; }
+    const QString &pictureDescription() const override { return pictureDescription_; }
     // Whether a screen reader's focus is on the picture rather than on the
     // button the keyboard focused: from a change of picture until the
     // keyboard's focus next moves, and whenever no button has it.
-    bool pictureHasFocus() const { return pictureHasFocus_ || !focus_.focus(); }
+    bool pictureHasFocus() const override { return pictureHasFocus_ || !focus_.focus(); }
     // What screen readers call a picture button (buttonWords).
-    QString buttonName(const PictureControl &button) const
+    QString buttonName(const PictureControl &button) const override
     {
         return buttonWords(button.definition().picture);
     }
@@ -328,6 +331,14 @@ private:
     // The view's door.
     void viewScaleChanged() override;
     void viewStateChanged() override;
+
+    // What the window hands to screen readers, beside what is public.
+    std::optional<ButtonRef> focusedButton() const override { return focus_.focus(); }
+    std::vector<int> keysFor(ButtonRef button) const override { return keyboard_.keysFor(button); }
+    const std::function<void(QAccessibleEvent &)> &accessibilityObserver() const override
+    {
+        return runtime_.accessibilityObserver();
+    }
 
     // The pictures' door.
     void orderDrawing(const DrawOrder &order) override { pictures_.order(order); }

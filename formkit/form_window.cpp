@@ -11,12 +11,12 @@
 
 namespace quilox {
 
-FormWindow::FormWindow(Form &form, Host &host, bool minimizeBox)
+FormWindow::FormWindow(ScreenReaderFace &face, Host &host, bool minimizeBox)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint |
                            (minimizeBox ? Qt::WindowMinimizeButtonHint : Qt::WindowType(0))),
-      form_(form), host_(host)
+      face_(face), host_(host)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

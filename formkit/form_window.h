@@ -9,7 +9,7 @@ class QWheelEvent;
 
 namespace quilox {
 
-class Form;
+class ScreenReaderFace;
 
 // The Qt window behind a form. It draws the form and its controls itself and
 // hands the raw mouse input to the form, which hit-tests and captures for
@@ -53,11 +53,11 @@ public:
     // Gives back the native window and with it Qt's backing store (an
     // image of the window's device pixels); the next show makes new ones.
     void releaseNativeWindow() { destroy(); }
-    // form is the form's public face (for screen readers and tests), host
-    // the door its events go through.
-    FormWindow(Form &form, Host &host, bool minimizeBox);
+    // face is what the form shows to screen readers, host the door its
+    // events go through.
+    FormWindow(ScreenReaderFace &face, Host &host, bool minimizeBox);
 
-    Form &form() const { return form_; }
+    ScreenReaderFace &screenReaderFace() const { return face_; }
 
 protected:
     bool event(QEvent *event) override;
@@ -78,7 +78,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    Form &form_;
+    ScreenReaderFace &face_;
     Host &host_;
 };
 

@@ -1,6 +1,7 @@
 # Fails when a folder includes a header from a folder above it: app/ (start-up
 # and navigation) may use screens/ and formkit/; screens/ not app/; formkit/
-# neither; resources/ none of them.
+# neither; resources/ none of them. Within formkit/, only form.cpp includes
+# form.h.
 # Run as: cmake -DROOT=<source dir> -P include_direction.cmake
 
 set(rules
@@ -26,6 +27,33 @@ foreach(rule IN LISTS rules)
     endforeach()
 endforeach()
 
+# Inside formkit/ the form is the hub: only form.cpp includes form.h, and
+# every other part reaches the form through an interface of its own.
+set(hub "formkit/form.h")
+set(hub_users "formkit/form.h" "formkit/form.cpp")
+set(hub_violations "")
+file(GLOB_RECURSE sources "${ROOT}/formkit/*.h" "${ROOT}/formkit/*.cpp")
+foreach(source IN LISTS sources)
+    file(RELATIVE_PATH name "${ROOT}" "${source}")
+    list(FIND hub_users "${name}" user)
+    if(NOT user EQUAL -1)
+        continue()
+    endif()
+    file(STRINGS "${source}" includes REGEX "^#include \"${hub}\"")
+    foreach(line IN LISTS includes)
+        string(APPEND hub_violations "  ${name}: ${line}\n")
+    endforeach()
+endforeach()
+
+set(message "")
 if(violations)
-    message(FATAL_ERROR "includes that run back up the folders:\n${violations}")
+    string(APPEND message "includes that run back up the folders:\n${violations}")
+endif()
+if(hub_violations)
+    string(APPEND message "formkit/ files other than form.cpp that include ${hub} "
+                          "(reach the form through an interface it implements):\n"
+                          "${hub_violations}")
+endif()
+if(message)
+    message(FATAL_ERROR "${message}")
 endif()
