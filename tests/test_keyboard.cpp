@@ -252,6 +252,8 @@ private slots:
     void keysDoNothingWhileBusy();
     void heldKeyRepeatsAreDroppedDuringAWipe_data();
     void heldKeyRepeatsAreDroppedDuringAWipe();
+    void heldKeyBelongsToOneLoadOfOneWindow_data();
+    void heldKeyBelongsToOneLoadOfOneWindow();
     void repeatsDoNotCrossAHandOver();
     void heldKeyStaysInItsWindow_data();
     void heldKeyStaysInItsWindow();
@@ -507,10 +509,45 @@ void TestKeyboard::heldKeyRepeatsAreDroppedDuringAWipe()
 
 // Escape held on a viewer goes to the menu once; its repeats reach the menu
 // but press nothing there, until Escape is pressed afresh.
+void TestKeyboard::heldKeyBelongsToOneLoadOfOneWindow_data()
+{
+    QTest::addColumn<bool>("sameWindow");
+    QTest::addColumn<bool>("sameLoad");
+    QTest::addColumn<bool>("owns");
+    QTest::newRow("the window it went down in") << true << true << true;
+    QTest::newRow("the same window loaded again") << true << false << false;
+    QTest::newRow("another window") << false << true << false;
+}
+
+// Who holds a key, and nobody else, until it is pressed afresh.
+void TestKeyboard::heldKeyBelongsToOneLoadOfOneWindow()
+{
+    QFETCH(bool, sameWindow);
+    QFETCH(bool, sameLoad);
+    QFETCH(bool, owns);
+    constexpr quint64 PressedAtMs = 1000;
+    constexpr quint64 RepeatAtMs = 1030;
+    const int window = 0;
+    const int otherWindow = 0;
+    const HeldKeys::Owner holder{&window, 1};
+    const HeldKeys::Owner asked{sameWindow ? &window : &otherWindow, sameLoad ? 1u : 2u};
+    HeldKeys keys;
+    QVERIFY(keys.press(ScanSpace, PressedAtMs, false, holder));
+    QCOMPARE(keys.ownedBy(ScanSpace, asked), owns);
+    // A repeat that reaches the asking window changes nothing.
+    QVERIFY(!keys.press(ScanSpace, RepeatAtMs, true, asked));
+    QCOMPARE(keys.ownedBy(ScanSpace, asked), owns);
+    QVERIFY(keys.ownedBy(ScanSpace, holder));
+    QVERIFY(!keys.ownedBy(ScanEscape, holder));
+    keys.disownAll();
+    QVERIFY(!keys.ownedBy(ScanSpace, holder));
+}
+
 void TestKeyboard::repeatsDoNotCrossAHandOver()
 {
     Program p;
     QuestionAnswerer no(QMessageBox::No);
+    no.setRepeat(true); // a question asked by a repeat fails the test, not hangs it
     PageViewer &viewer = openSection(p, defs::Section::Character);
     QTest::keyPress(&viewer.window(), Qt::Key_Escape);
     repeat(viewer, QEvent::KeyRelease, Qt::Key_Escape, false);

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <vector>
@@ -107,6 +108,20 @@ private:
 };
 
 using Log = QStringList;
+
+// Where a run of test forms stands: which of them are loaded, in order.
+QString loadedForms(std::initializer_list<const RecordingForm *> forms)
+{
+    QStringList loaded;
+    int n = 0;
+    for (const RecordingForm *form : forms) {
+        ++n;
+        if (form->isLoaded())
+            loaded << QStringLiteral("form %1").arg(n);
+    }
+    return loaded.isEmpty() ? QStringLiteral("no form loaded")
+                            : loaded.join(QStringLiteral(", ")) + QStringLiteral(" loaded");
+}
 
 // A caption in a title bar: the title font, bold as most window managers draw
 // it, and the least a title bar puts beside it, an icon and three buttons of
@@ -462,11 +477,15 @@ void TestLayer::endDuringModalShowEndsRun()
     RecordingForm form(runtime);
     bool mainGoesOn = false;
     QTimer::singleShot(1, &form.window(), [&] { runtime.end(); });
-    const int status = runtime.run([&] {
-        form.Show(ShowMode::Modal);
-        mainGoesOn = !runtime.ended();
-    });
-    QCOMPARE(status, 0);
+    const Run run = runToEnd(
+        runtime,
+        [&] {
+            form.Show(ShowMode::Modal);
+            mainGoesOn = !runtime.ended();
+        },
+        [&] { return loadedForms({&form}); });
+    QVERIFY2(run.ended, qPrintable(run.failure));
+    QCOMPARE(run.status, 0);
     QVERIFY(!mainGoesOn);
     QVERIFY(runtime.finished());
     QCOMPARE(form.unloads, 0);
@@ -519,11 +538,17 @@ void TestLayer::programEndsWhenLastFormUnloadsAfterMain()
         QVERIFY(!runtime.finished()); // b is still loaded
         b.Unload();
     });
-    const int status = runtime.run([&] {
-        a.Show();
-        b.Show();
-    });
-    QCOMPARE(status, 0);
+    const Run run = runToEnd(
+        runtime,
+        [&] {
+            a.Show();
+            b.Show();
+        },
+        [&] {
+            return loadedForms({&a, &b});
+        });
+    QVERIFY2(run.ended, qPrintable(run.failure));
+    QCOMPARE(run.status, 0);
     QVERIFY(runtime.finished());
     QVERIFY(!runtime.ended());
 }

@@ -254,6 +254,8 @@ void TestMonitors::handOversOpenOnTheWindowsMonitor()
     QuestionAnswerer no(QMessageBox::No);
     key(menu, Qt::Key_Escape);
     QTRY_COMPARE(no.answered(), 1);
+    // Answered and acted on before key() returns: いいえ keeps the menu.
+    QCOMPARE(where(p), QStringLiteral("menu"));
     QVERIFY(screen->geometry().contains(no.seen().geometry));
     QVERIFY(menu.window().frameGeometry().contains(no.seen().geometry.center()));
     key(menu, Qt::Key_F1);
@@ -409,7 +411,7 @@ void TestMonitors::monitorThatGoesTakesNoWindowWithIt()
         key(menu, Qt::Key_Escape);
     key(menu, Qt::Key_Escape);
     QTRY_COMPARE(yes.answered(), 1);
-    QTRY_COMPARE(where(p), QStringLiteral("ended"));
+    QCOMPARE(where(p), QStringLiteral("ended")); // as soon as はい is taken
 }
 
 void TestMonitors::windowStaysWhereTheWindowManagerPutsIt_data()

@@ -146,8 +146,9 @@ void TestNavigation::startUpAndQuitWithExitStatusZero()
         whenTrue(
             &p.Form1.window(), [&] { return p.Form1.isVisible(); }, [&] { closeBox(p.Form1); });
     });
-    const int status = p.run();
-    QCOMPARE(status, 0);
+    const Run run = runToEnd(p);
+    QVERIFY2(run.ended, qPrintable(run.failure));
+    QCOMPARE(run.status, 0);
     QCOMPARE(yes.answered(), 1);
     QCOMPARE(yes.seen().title, QStringLiteral("今月のＱＵＩＬＯＸ１"));
     QCOMPARE(yes.seen().text, QStringLiteral("終了しますか？"));

@@ -83,6 +83,39 @@ void whenTrue(QObject *context, std::function<bool()> condition, std::function<v
     timer->start();
 }
 
+Run runToEnd(Runtime &runtime, const std::function<void()> &main,
+             const std::function<QString()> &where)
+{
+    Run run;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &deadline, [&] {
+        run.failure =
+            QStringLiteral("not ended after %1 s, at: %2").arg(RunDeadlineMs / 1000).arg(where());
+        runtime.end();
+    });
+    deadline.start(RunDeadlineMs);
+    run.status = runtime.run(main);
+    run.ended = run.failure.isEmpty();
+    return run;
+}
+
+Run runToEnd(Program &p)
+{
+    return runToEnd(
+        p.runtime, [&p] { p.Main(); },
+        [&p] {
+            QStringList at;
+            if (p.Form0.isLoaded())
+                at << QStringLiteral("splash");
+            if (const QString shown = where(p); !shown.isEmpty())
+                at << shown;
+            if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                at << QStringLiteral("a question open");
+            return at.isEmpty() ? QStringLiteral("no window shown") : at.join(QStringLiteral(", "));
+        });
+}
+
 void press(Form &form, QPoint pos, Qt::MouseButton button)
 {
     QTest::mousePress(&form.window(), button, Qt::NoModifier, pos);

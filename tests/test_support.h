@@ -83,6 +83,22 @@ private:
     bool repeat_ = false;
 };
 
+// A run to the end, as main gives one. A run that has not ended by
+// RunDeadlineMs is ended there; failure then says where the program stood,
+// for the test to report with QVERIFY2(run.ended, qPrintable(run.failure)).
+struct Run {
+    bool ended = false;
+    int status = 0;
+    QString failure;
+};
+// Long enough for the sanitizer build on a loaded machine, and far short of
+// ctest's timeout, so that a program that never ends fails its own test.
+inline constexpr int RunDeadlineMs = 45000;
+[[nodiscard]] Run runToEnd(Runtime &runtime, const std::function<void()> &main,
+                           const std::function<QString()> &where);
+// Program::run, with the same deadline; failure names where(p).
+[[nodiscard]] Run runToEnd(Program &p);
+
 // Runs action once, as soon as condition holds, from the event loop; for
 // acting while the program's own loops are running.
 void whenTrue(QObject *context, std::function<bool()> condition, std::function<void()> action);

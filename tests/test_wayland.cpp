@@ -29,7 +29,6 @@ using defs::ViewerButton;
 
 namespace {
 
-constexpr int GiveUpAfterMs = 30000;
 // Set by wayland.sh: the zoom step, in per cent, that the output it started
 // weston with has room for.
 constexpr const char *ZoomLimitVariable = "QUILOX_WAYLAND_ZOOM_LIMIT";
@@ -82,16 +81,11 @@ void TestWayland::tourAndQuit()
     bool handOnMenu = false;
     bool handOnViewer = false;
     bool hourglassDuringTurn = false;
-    bool gaveUp = false;
 
     p.runtime.setYieldObserver([&] {
         if (p.Form2.isLoaded() && QGuiApplication::overrideCursor() &&
             QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
             hourglassDuringTurn = true;
-    });
-    QTimer::singleShot(GiveUpAfterMs, &p.Form1.window(), [&] {
-        gaveUp = true;
-        p.runtime.end();
     });
     whenTrue(
         &p.Form0.window(), [&] { return mapped(p.Form0); },
@@ -125,9 +119,9 @@ void TestWayland::tourAndQuit()
                 });
         });
 
-    const int status = p.run();
-    QVERIFY(!gaveUp);
-    QCOMPARE(status, 0);
+    const Run run = runToEnd(p);
+    QVERIFY2(run.ended, qPrintable(run.failure));
+    QCOMPARE(run.status, 0);
     QCOMPARE(seen, (QStringList{QStringLiteral("splash"), QStringLiteral("menu"),
                                 QStringLiteral("character"), QStringLiteral("page 2"),
                                 QStringLiteral("menu again")}));
