@@ -1530,11 +1530,6 @@ void TestPresentation::handOverGivesPicturesBack()
 
 namespace {
 
-// Orders a drawing of its own beside the forms'.
-struct OtherOwner final : PictureDrawer::Owner {
-    void pictureDrawn(const DrawOrder &, const QImage &) override {}
-};
-
 // The drawing thread draws each order only once the gate lets it through,
 // and the drawings each owner is handed are counted.
 void gateDrawings(Program &p, QSemaphore &gate, std::map<const void *, int> &drawnFor,
@@ -1548,6 +1543,28 @@ void gateDrawings(Program &p, QSemaphore &gate, std::map<const void *, int> &dra
     QObject::connect(
         &p.runtime.pictureDrawer(), &PictureDrawer::drawn, context,
         [&drawnFor](const DrawOrder &, const QImage &, const void *owner) { ++drawnFor[owner]; });
+}
+
+// Orders a drawing of its own beside the forms'.
+class OtherOwner final : public PictureDrawer::Owner {
+public:
+    explicit OtherOwner(PictureDrawer &drawer) : drawer_(drawer) {}
+    ~OtherOwner() { drawer_.dropWaiting(*this); }
+    void pictureDrawn(const DrawOrder &, const QImage &) override {}
+
+private:
+    PictureDrawer &drawer_;
+};
+
+// Opens the gate and returns once every order sent before has been drawn
+// or dropped: another owner's order, sent last, is drawn last.
+void drawEverythingOrdered(Program &p, QSemaphore &gate, std::map<const void *, int> &drawnFor)
+{
+    OtherOwner other(p.runtime.pictureDrawer());
+    p.runtime.pictureDrawer().order(
+        other, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&other], 1, DrawnWithinMs);
 }
 
 } // namespace
@@ -1589,12 +1606,9 @@ void TestPresentation::dropLeavesAnotherFormsDrawings()
     click(leaving, {edgePx(menu.x(), origin.x()), edgePx(menu.y(), origin.y())});
     QTRY_VERIFY(p.Form1.acceptsInput() && !leaving.isLoaded());
     QVERIFY(staying.isLoaded());
-    // An order of a third owner, drawn after everything ordered before it.
-    OtherOwner third;
-    p.runtime.pictureDrawer().order(
-        third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
-    gate.release();
-    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
+    drawEverythingOrdered(p, gate, drawnFor);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(drawnFor[&leaving.devicePictures()], 0);
     QVERIFY(drawnFor[&staying.devicePictures()] > 0);
     QTRY_VERIFY_WITH_TIMEOUT(staying.showsDrawnPage(), DrawnWithinMs);
@@ -1632,12 +1646,9 @@ void TestPresentation::closedFormsOrdersGo()
     QTRY_VERIFY(p.Form1.isVisible() && p.Form1.window().isFullScreen());
     const qreal ratio = p.Form1.devicePixelRatio();
     QVERIFY(isDrawnRatio(ratio));
-    // An order of a third owner, drawn after everything ordered before it.
-    OtherOwner third;
-    p.runtime.pictureDrawer().order(
-        third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
-    gate.release();
-    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
+    drawEverythingOrdered(p, gate, drawnFor);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(drawnFor[&p.Form0.devicePictures()], 0);
     QTRY_VERIFY_WITH_TIMEOUT(pictureShown(p.Form1) ==
                                  drawnAtDeviceSize(defs::MenuArtwork, {&p.Form1.Picture1}, ratio),
@@ -1664,12 +1675,9 @@ void TestPresentation::changeOfScaleDropsTheOldScalesOrders()
     key(menu, Qt::Key_Plus, Qt::ControlModifier);
     QTRY_COMPARE(menu.devicePixelRatio(), 2.0);
     QTRY_VERIFY(menu.takesKeys());
-    // An order of another owner, drawn after everything ordered before it.
-    OtherOwner third;
-    p.runtime.pictureDrawer().order(
-        third, {defs::MenuArtwork, QRect(QPoint(0, 0), defs::ArtworkSizePx), 1.25});
-    gate.release();
-    QTRY_COMPARE_WITH_TIMEOUT(drawnFor[&third], 1, DrawnWithinMs);
+    drawEverythingOrdered(p, gate, drawnFor);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(drawnFor[&menu.devicePictures()], 0);
 }
 
