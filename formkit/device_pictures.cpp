@@ -127,6 +127,19 @@ void DevicePictures::giveBack()
     givenBack_ = true;
 }
 
+bool DevicePictures::unloadCancelled()
+{
+    if (!std::exchange(givenBack_, false)) {
+        takeWaiting();
+        return false;
+    }
+    // Shown controls kept their pixels; hidden ones are decoded when they
+    // show or are copied.
+    framePending_ = true;
+    canvas_.load();
+    return true;
+}
+
 void DevicePictures::formUnloaded()
 {
     loaded_ = false;
@@ -135,6 +148,33 @@ void DevicePictures::formUnloaded()
     ordersWaiting_.clear();
     // Nothing is drawn for a form that went (the splash's before the menu's).
     drawer_.dropWaiting(*this);
+}
+
+void DevicePictures::keep(const KeepPolicy &policy)
+{
+    for (PictureControl &control : *policy.pictures) {
+        if (control.index() == policy.ahead)
+            control.drawAhead();
+        else if (control.index() != policy.shows)
+            control.dropPixels();
+    }
+    if (policy.shows == KeepPolicy::None && policy.buffer)
+        policy.buffer->dropPixels();
+}
+
+std::vector<DevicePictures::Held> DevicePictures::held() const
+{
+    std::vector<Held> found;
+    if (!canvas_.background().isNull())
+        found.push_back(
+            {QStringLiteral("background"), canvas_.isBackgroundDrawn(), canvas_.background()});
+    for (const ControlArray *array : arrays_)
+        for (const PictureControl &control : *array)
+            if (!control.picture().isNull())
+                found.push_back(
+                    {QStringLiteral("%1 %2").arg(QLatin1String(array->name())).arg(control.index()),
+                     control.isDrawn(), control.picture()});
+    return found;
 }
 
 } // namespace quilox

@@ -11,9 +11,11 @@
 // them want a drawing is theirs to say.
 
 #include "formkit/draw_order.h"
+#include "formkit/keep_policy.h"
 #include "formkit/picture_drawer.h"
 
 #include <QImage>
+#include <QString>
 
 #include <cstdint>
 #include <utility>
@@ -69,8 +71,25 @@ public:
     // screen's size the pictures are tens of MiB each, and go now rather
     // than beside the next form's.
     void giveBack();
+    // The form stays after all (its unload was cancelled): what it gave back
+    // is made again at its scale, and the drawings that came while it asked
+    // are its own. Returns whether the pictures were made anew.
+    bool unloadCancelled();
     // The form unloaded: nothing of it waits to be drawn.
     void formUnloaded();
+
+    // Keeps what the policy names of its array, orders the drawing of the
+    // picture ahead, and lets the rest go.
+    void keep(const KeepPolicy &policy);
+
+    // A picture the form holds at its device size.
+    struct Held {
+        QString where; // "background", or the array's name and the index
+        bool drawn;    // drawn at the device size, not scaled
+        QImage pixels; // shares the pixels held
+    };
+    // The background, then each control's picture in the arrays' order.
+    std::vector<Held> held() const;
 
 private:
     void pictureDrawn(const DrawOrder &order, const QImage &picture) override;

@@ -78,8 +78,11 @@ void Form::Unload()
         return;
     unloading_ = false;
     if (cancel != 0) {
-        // It stays: the drawings that came while it asked are its own again.
-        pictures_.takeWaiting();
+        if (pictures_.unloadCancelled()) {
+            if (def_.autoRedraw)
+                redrawSurface(SurfaceChange::Rescaled);
+            window_->update();
+        }
         return;
     }
     finishUnload();

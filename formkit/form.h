@@ -172,6 +172,9 @@ protected:
     // Names and describes the picture for screen readers, and announces the
     // change.
     void setPictureText(const QString &name, const QString &description);
+    // Where pictures are drawn at the device size, keeps of the policy's
+    // array what it names, and lets the rest go.
+    void keepPictures(const KeepPolicy &policy) { pictures_.keep(policy); }
 
     virtual void Form_Load() {}
     virtual void Form_Unload(std::int16_t &Cancel) { (void)Cancel; }

@@ -54,6 +54,8 @@ public:
     qreal devicePixelRatio() const { return devicePixelRatio_; }
     // Window pixels per layout pixel.
     qreal scale() const { return form_.viewScale(); }
+    const QImage &background() const { return background_; }
+    bool isBackgroundDrawn() const { return backgroundDrawn_; }
     Surface &surface() { return surface_; }
     const Surface &surface() const { return surface_; }
 

@@ -59,7 +59,10 @@ bool PageViewer::LoadPage(const std::int16_t &page)
         return false;
     Picture1[Buffer].setPicture(Picture3[static_cast<std::int16_t>(page - 1)]);
     drawnPageShown_ = false;
-    dropPagesBut(page);
+    // Before a wipe the surface shares the pixels of the page it shows; the
+    // pages that will not be kept go, so that the wipe writes into pixels of
+    // its own without copying them first.
+    keepPictures({&Picture3, std::int16_t(page - 1), KeepPolicy::None, &Picture1[Buffer]});
     return DoEvents();
 }
 
@@ -115,29 +118,18 @@ bool PageViewer::TurnPage(Effect effect)
 // a drawn page at once, and the page that shows only until its drawing is in
 // the surface, which then holds it alone. Back makes its page again, the
 // scaled picture first.
-void PageViewer::keepPageAhead()
+KeepPolicy PageViewer::settledPolicy()
 {
     const std::int16_t shown = CurrentPage - 1;
-    const std::int16_t ahead = CurrentPage < LastPage ? shown + 1 : -1;
-    if (Picture3[shown].isDrawn())
-        drawnPageShown_ = true;
-    for (PictureControl &page : Picture3)
-        if (page.index() != ahead && (page.index() != shown || drawnPageShown_))
-            page.dropPixels();
-    if (drawnPageShown_)
-        Picture1[Buffer].dropPixels();
-    if (ahead >= 0)
-        Picture3[ahead].drawAhead();
+    return {&Picture3, drawnPageShown_ ? KeepPolicy::None : shown,
+            CurrentPage < LastPage ? std::int16_t(shown + 1) : KeepPolicy::None, &Picture1[Buffer]};
 }
 
-// Before a wipe the surface shares the pixels of the page it shows; the pages
-// that will not be kept go, so that the wipe writes into pixels of its own
-// without copying them first.
-void PageViewer::dropPagesBut(std::int16_t page)
+void PageViewer::keepPageAhead()
 {
-    for (PictureControl &other : Picture3)
-        if (other.index() != page - 1)
-            other.dropPixels();
+    if (Picture3[std::int16_t(CurrentPage - 1)].isDrawn())
+        drawnPageShown_ = true;
+    keepPictures(settledPolicy());
 }
 
 // What a screen reader calls a page: the section as its menu entry reads, an

@@ -65,8 +65,9 @@ private:
     void lastPage() { turnTo(LastPage); }
     void ShowTurnButtons();
     void describePage();
+    // What the viewer keeps once a page shows.
+    KeepPolicy settledPolicy();
     void keepPageAhead();
-    void dropPagesBut(std::int16_t page);
     bool copyStrip(int x, int width);
     bool wipe(std::int32_t firstX, std::int32_t step);
 

@@ -171,6 +171,7 @@ private slots:
     void windowStaysWhereTheWindowManagerPutsIt();
     void questionAndKeyListFollowTheirWindow_data();
     void questionAndKeyListFollowTheirWindow();
+    void windowHandingOverMakesNoPicturesOnAnotherMonitor();
 
 private:
     QJsonObject configuration_;
@@ -531,6 +532,48 @@ void TestMonitors::questionAndKeyListFollowTheirWindow()
     QVERIFY(openedOnRight);
     QVERIFY2(followed, qPrintable(seen));
     QCOMPARE(where(p), QStringLiteral("menu"));
+}
+
+// A full-screen viewer that hands over gives its pictures back before the
+// menu makes its own, and its window stays up until the menu shows. Taken to
+// a monitor of another scale in that moment, it makes none again.
+void TestMonitors::windowHandingOverMakesNoPicturesOnAnotherMonitor()
+{
+    QScreen *left = monitor(QStringLiteral("left"));
+    QScreen *right = monitor(QStringLiteral("right"));
+    ProgramWithScaledPictures p;
+    Form &menu = showScreen(p, 0);
+    QTRY_VERIFY(menu.isVisible());
+    dragTo(menu, right);
+    key(menu, Qt::Key_F11);
+    QTRY_COMPARE(menu.window().geometry(), right->geometry());
+    key(menu, Qt::Key_1);
+    QTRY_COMPARE(where(p), QStringLiteral("character page 1"));
+    PageViewer &viewer = p.viewer(defs::Section::Character);
+    QTRY_VERIFY(viewer.takesKeys() && viewer.window().isFullScreen());
+    QVERIFY(isDrawnRatio(viewer.devicePixelRatio()));
+    const qreal rightRatio = viewer.devicePixelRatio();
+    QStringList made;
+    bool moved = false;
+    const OnEvent handOver(menu.window(), QEvent::Show, [&] {
+        if (!viewer.isUnloading())
+            return;
+        moved = true;
+        moveAsTheWindowManagerDoes(viewer.window(), left, left->geometry().topLeft());
+        if (viewer.window().devicePixelRatio() != left->devicePixelRatio())
+            made << QStringLiteral("the window did not go to the left monitor");
+        if (!viewer.hDC().isNull())
+            made << QStringLiteral("the surface");
+        for (const DevicePictures::Held &held : viewer.devicePictures().held())
+            if (!held.where.startsWith(u"Picture2") || held.pixels.devicePixelRatio() != rightRatio)
+                made << held.where;
+    });
+    click(viewer,
+          on(ViewerButton::Menu) * viewer.view().scale() + viewer.pictureOrigin().toPoint());
+    QTRY_COMPARE(where(p), QStringLiteral("menu"));
+    QVERIFY(moved);
+    QVERIFY2(made.isEmpty(), qPrintable(made.join(u'\n')));
+    QVERIFY(viewer.devicePictures().held().empty());
 }
 
 QTEST_MAIN(TestMonitors)

@@ -149,28 +149,6 @@ private:
     const QElapsedTimer &clock_;
 };
 
-// Runs a function when a window gets an event of a type, as it gets it.
-class OnEvent : public QObject {
-public:
-    OnEvent(QWidget &window, QEvent::Type type, std::function<void()> run)
-        : type_(type), run_(std::move(run))
-    {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == type_)
-            run_();
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void()> run_;
-};
-
 // Each paint a window gets, as it leaves the window: the window's size then,
 // what the paint covered, and the window's pixels right after it.
 class PaintRecorder : public QObject {
@@ -390,11 +368,13 @@ private slots:
     void settledWindowShowsTheDrawing();
     void drawingWaitsForTheWipe();
     void turnsWipeInThePageDrawnAhead();
+    void viewerKeepsThePageAheadAlone();
     void handOverGivesPicturesBack();
     void dropLeavesAnotherFormsDrawings();
     void closedFormsOrdersGo();
     void changeOfScaleDropsTheOldScalesOrders();
     void failedDrawingKeepsTheScaledPictures();
+    void formThatStaysMakesItsPicturesAgain();
 };
 
 void TestPresentation::fullScreenShowsTheLayoutScaledOnBlack()
@@ -1496,6 +1476,101 @@ void TestPresentation::turnsWipeInThePageDrawnAhead()
     p.runtime.setYieldObserver({});
 }
 
+namespace {
+
+// What a form holds at its device size, as the pictures' part tells it: one
+// line each, "Picture3 1 drawn". Each is checked against the control's own
+// pixels, so that a part that only claims to have let a picture go fails.
+QStringList heldPictures(Form &form, const std::vector<ControlArray *> &arrays)
+{
+    QStringList held;
+    for (const DevicePictures::Held &picture : form.devicePictures().held()) {
+        held << picture.where +
+                    (picture.drawn ? QStringLiteral(" drawn") : QStringLiteral(" scaled"));
+        for (ControlArray *array : arrays)
+            for (const PictureControl &control : *array)
+                if (picture.where == QStringLiteral("%1 %2")
+                                         .arg(QLatin1String(array->name()))
+                                         .arg(control.index()) &&
+                    (control.picture().cacheKey() != picture.pixels.cacheKey() ||
+                     control.picture().constBits() != picture.pixels.constBits()))
+                    held.last() += QStringLiteral(" (not its control's pixels)");
+    }
+    return held;
+}
+
+} // namespace
+
+// Where pictures are drawn at the device size, a settled viewer holds, of its
+// pages, only the one Next shows, drawn ahead; the surface holds the page that
+// shows, drawn, and the buffer it came through goes. Its buttons stay. After a
+// hand-over it holds nothing until it opens again.
+void TestPresentation::viewerKeepsThePageAheadAlone()
+{
+    Program p;
+    PageViewer &viewer = openSection(p, defs::Section::Character);
+    const std::vector<ControlArray *> arrays{&viewer.Picture1, &viewer.Picture2, &viewer.Picture3};
+    goFullScreen(viewer);
+    // The buttons held, by their indexes, and the page held ahead.
+    const auto keeps = [](QLatin1String buttons, int ahead) {
+        QStringList held;
+        for (const char button : buttons)
+            held << QStringLiteral("Picture2 %1 drawn").arg(QLatin1Char(button));
+        if (ahead >= 0)
+            held << QStringLiteral("Picture3 %1 drawn").arg(ahead);
+        return held;
+    };
+    const auto press = [](Form &form, Qt::Key k) {
+        return [&form, k] {
+            QTRY_VERIFY(form.takesKeys());
+            key(form, k);
+        };
+    };
+    const auto clickMenu = [&viewer] {
+        QTRY_VERIFY(viewer.takesKeys());
+        const QPoint origin = pictureOnScreen().topLeft();
+        const QPoint menu = on(ViewerButton::Menu);
+        click(viewer, {edgePx(menu.x(), origin.x()), edgePx(menu.y(), origin.y())});
+    };
+    // A face that hides keeps its pixels, unless the scale changes: Back,
+    // hidden on page 1 when full screen came, is made again when it shows.
+    const QLatin1String allButtons("0123");
+    const QLatin1String noBack("023");
+    const struct {
+        const char *step;
+        std::function<void()> act;
+        QStringList held;
+    } steps[] = {
+        {"opened on page 1", [] {}, keeps(noBack, 1)},
+        {"Next to page 2", press(viewer, Qt::Key_Right), keeps(allButtons, 2)},
+        {"Next to page 3", press(viewer, Qt::Key_Right), keeps(allButtons, 3)},
+        {"Back to page 2", press(viewer, Qt::Key_Left), keeps(allButtons, 2)},
+        {"Home", press(viewer, Qt::Key_Home), keeps(allButtons, 1)},
+        {"End", press(viewer, Qt::Key_End), keeps(allButtons, -1)},
+        {"handed over to the menu", clickMenu, {}},
+        {"opened again", press(p.Form1, Qt::Key_1), keeps(allButtons, 1)},
+        {"Next to page 2", press(viewer, Qt::Key_Right), keeps(allButtons, 2)},
+        // Out of full screen the window's zoom, 150 %, is drawn too.
+        {"a change of scale", press(viewer, Qt::Key_F11), keeps(allButtons, 2)},
+    };
+    key(viewer, Qt::Key_F11);
+    QTRY_VERIFY(!viewer.window().isFullScreen() && viewer.takesKeys());
+    key(viewer, Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(viewer.devicePixelRatio(), 1.5);
+    goFullScreen(viewer);
+    for (const auto &step : steps) {
+        step.act();
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            heldPictures(viewer, arrays) == step.held,
+            qPrintable(QStringLiteral("%1: holds %2")
+                           .arg(QLatin1String(step.step), heldPictures(viewer, arrays).join(u','))),
+            DrawnWithinMs);
+        if (viewer.isLoaded())
+            QVERIFY2(viewer.showsDrawnPage(), step.step);
+    }
+    QCOMPARE(viewer.devicePixelRatio(), 1.5);
+}
+
 // Where pictures are drawn at the screen's size, a screen that hands over
 // gives its pictures back before the next one makes its own; its window still
 // shows what it showed until the next one is up.
@@ -1711,6 +1786,66 @@ void TestPresentation::failedDrawingKeepsTheScaledPictures()
     QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
     QCOMPARE(drawings, tried);
     QVERIFY(!viewer.showsDrawnPage());
+}
+
+namespace {
+
+// A form of the kit with the menu's picture. In its unload it loads another
+// form in its place, which takes its pictures, and then stays after all.
+class StaysAfterLoadingAnother final : public Form {
+public:
+    StaysAfterLoadingAnother(Runtime &runtime, Form &next)
+        : Form(runtime, defs::MenuScreen), next_(next)
+    {}
+
+protected:
+    void Form_Load() override { FitClientArea(); }
+    void Form_Unload(std::int16_t &Cancel) override
+    {
+        next_.Show();
+        Cancel = 1;
+    }
+
+private:
+    Form &next_;
+};
+
+class PlainForm final : public Form {
+public:
+    explicit PlainForm(Runtime &runtime) : Form(runtime, defs::ViewerScreen) {}
+
+protected:
+    void Form_Load() override { FitClientArea(); }
+};
+
+} // namespace
+
+// No screen of the program stays once another loaded in its place, but the
+// kit lets a form do so: it makes again what it gave back, and its drawings
+// follow.
+void TestPresentation::formThatStaysMakesItsPicturesAgain()
+{
+    Runtime runtime;
+    PlainForm next(runtime);
+    StaysAfterLoadingAnother form(runtime, next);
+    form.Show();
+    QTRY_VERIFY(form.isVisible() && form.takesKeys());
+    goFullScreen(form);
+    const qreal ratio = form.devicePixelRatio();
+    QVERIFY(isDrawnRatio(ratio));
+    const QImage drawn = drawnAtDeviceSize(defs::MenuArtwork, {}, ratio);
+    QTRY_COMPARE_WITH_TIMEOUT(pictureShown(form), drawn, DrawnWithinMs);
+    QVERIFY(!form.devicePictures().held().empty());
+    bool gaveBack = false;
+    const OnEvent check(next.window(), QEvent::Show,
+                        [&] { gaveBack = form.devicePictures().held().empty(); });
+    form.Unload();
+    QVERIFY(gaveBack);
+    QVERIFY(form.isLoaded() && next.isLoaded());
+    QTRY_VERIFY(form.takesKeys());
+    // The scaled picture at once, then the drawing.
+    QVERIFY(!form.devicePictures().held().empty());
+    QTRY_COMPARE_WITH_TIMEOUT(pictureShown(form), drawn, DrawnWithinMs);
 }
 
 QTEST_MAIN(TestPresentation)

@@ -4,7 +4,9 @@
 #include "app/program.h"
 #include "formkit/form_window.h"
 
+#include <QEvent>
 #include <QMessageBox>
+#include <QWidget>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -102,6 +104,28 @@ inline constexpr int RunDeadlineMs = 45000;
 // Runs action once, as soon as condition holds, from the event loop; for
 // acting while the program's own loops are running.
 void whenTrue(QObject *context, std::function<bool()> condition, std::function<void()> action);
+
+// Runs a function when a window gets an event of a type, as it gets it.
+class OnEvent : public QObject {
+public:
+    OnEvent(QWidget &window, QEvent::Type type, std::function<void()> run)
+        : type_(type), run_(std::move(run))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_)
+            run_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> run_;
+};
 
 // Real mouse input on a form's window, at client coordinates.
 void press(Form &form, QPoint pos, Qt::MouseButton button = Qt::LeftButton);
