@@ -290,15 +290,12 @@ void Form::updateWindow(const QRect &rect)
 
 void Form::paint(QPainter &painter, const QRect &rect)
 {
-    // Qt does not tell of every change of a window's scale.
-    view_.follow();
     canvas_.paintAround(painter, rect);
     const QRect area = canvas_.toPicture(rect);
     painter.translate(canvas_.origin());
     canvas_.paint(painter, area);
     if (!loaded_)
         return;
-    pictures_.framePainted();
     painter.scale(canvas_.scale(), canvas_.scale());
     focus_.paint(painter, area);
 }

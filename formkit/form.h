@@ -276,7 +276,9 @@ private:
     const ScaledCursor &handCursor() const override { return runtime_.handCursor(); }
 
     // The window's door.
+    void windowWillPaint() override { view_.follow(); }
     void paint(QPainter &painter, const QRect &rect) override;
+    void framePainted() override { pictures_.framePainted(); }
     void keyPressed(const QKeyEvent &event) override;
     void keyReleased(const QKeyEvent &event) override;
     void wheelTurned(const QWheelEvent &event) override;

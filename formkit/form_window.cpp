@@ -57,6 +57,8 @@ bool FormWindow::event(QEvent *event)
     }
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
         host_.windowBlocked(event->type() == QEvent::WindowBlocked);
+    if (event->type() == QEvent::UpdateRequest)
+        host_.windowWillPaint();
     // Qt 6.4 tells a widget that its window changed screens, and so perhaps
     // scale, by this event only.
     if (event->type() == QEvent::ScreenChangeInternal)
@@ -82,13 +84,18 @@ bool FormWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == windowHandle() && event->type() == QEvent::WindowStateChange &&
         event->spontaneous())
         host_.windowStateTold(windowHandle()->windowStates());
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        host_.windowWillPaint();
     return QWidget::eventFilter(watched, event);
 }
 
 void FormWindow::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    host_.paint(painter, event->rect());
+    {
+        QPainter painter(this);
+        host_.paint(painter, event->rect());
+    }
+    host_.framePainted();
 }
 
 void FormWindow::mousePressEvent(QMouseEvent *event)

@@ -20,7 +20,13 @@ public:
     // What the window hands on to its form: the events a form acts on.
     class Host {
     public:
+        // The window is about to paint: an update is due, or the window
+        // system exposed it. Its scale may have changed, which Qt 6.4 tells
+        // by no event of its own.
+        virtual void windowWillPaint() = 0;
         virtual void paint(QPainter &painter, const QRect &rect) = 0;
+        // The window painted a frame.
+        virtual void framePainted() = 0;
         virtual void keyPressed(const QKeyEvent &event) = 0;
         virtual void keyReleased(const QKeyEvent &event) = 0;
         virtual void wheelTurned(const QWheelEvent &event) = 0;
