@@ -74,6 +74,9 @@ void DevicePictures::takeWaiting()
 // the scaled pictures while the form still makes the rest of them.
 void DevicePictures::send()
 {
+    // After a failed drawing the pictures stay scaled: nothing more is asked.
+    if (drawer_.failed())
+        ordersWaiting_.clear();
     if (ordersWaiting_.empty() || framePending_ || !host_.picturesMayChange())
         return;
     for (const DrawOrder &order : std::exchange(ordersWaiting_, {}))

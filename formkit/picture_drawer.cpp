@@ -26,6 +26,7 @@ PictureDrawer::~PictureDrawer() = default;
 
 void PictureDrawer::order(Owner &owner, const DrawOrder &order)
 {
+    emit ordered(order, &owner);
     if (failed_ || !order.resource)
         return;
     if (std::any_of(waiting_.begin(), waiting_.end(), [&owner, &order](const Waiting &w) {

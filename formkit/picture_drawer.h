@@ -56,6 +56,8 @@ public:
     void holdBack(bool hold);
 
 signals:
+    // An owner asked for a drawing, taken or not; for those who watch.
+    void ordered(const quilox::DrawOrder &order, const void *owner);
     // After the owner was handed the drawing; for those who watch.
     void drawn(const quilox::DrawOrder &order, const QImage &picture, const void *owner);
 

@@ -1757,7 +1757,7 @@ void TestPresentation::changeOfScaleDropsTheOldScalesOrders()
 }
 
 // A drawing that fails (a font missing) leaves the scaled pictures, and
-// nothing more is drawn.
+// nothing more is ordered or drawn.
 void TestPresentation::failedDrawingKeepsTheScaledPictures()
 {
     Program p;
@@ -1777,6 +1777,9 @@ void TestPresentation::failedDrawingKeepsTheScaledPictures()
     scaled.setDevicePixelRatio(1);
     QTRY_COMPARE(pictureShown(menu).copy(left), scaled.copy(left));
     const int tried = drawings;
+    int ordered = 0;
+    connect(&p.runtime.pictureDrawer(), &PictureDrawer::ordered, this,
+            [&ordered](const DrawOrder &, const void *) { ++ordered; });
     key(menu, Qt::Key_1);
     PageViewer &viewer = p.Form2;
     QTRY_VERIFY(viewer.isVisible() && viewer.mousePointer() != MousePointer::Hourglass);
@@ -1785,6 +1788,7 @@ void TestPresentation::failedDrawingKeepsTheScaledPictures()
     QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
     QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
     QCOMPARE(drawings, tried);
+    QCOMPARE(ordered, 0);
     QVERIFY(!viewer.showsDrawnPage());
 }
 
