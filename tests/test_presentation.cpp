@@ -1407,7 +1407,7 @@ void TestPresentation::drawingWaitsForTheWipe()
                 QThread::yieldCurrentThread();
             }
         }
-        if (pass == StripsPerWipe + LoadYields && pageRows(viewer.hDC().image(), ratio) != scaled2)
+        if (pass == StripsPerWipe && pageRows(viewer.hDC().image(), ratio) != scaled2)
             faults << QStringLiteral("the wiped page is not the scaled page 2 whole");
     });
     key(viewer, Qt::Key_Right);
@@ -1415,8 +1415,9 @@ void TestPresentation::drawingWaitsForTheWipe()
     QTRY_VERIFY(viewer.mousePointer() != MousePointer::Hourglass);
     p.runtime.setYieldObserver({});
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-    QVERIFY2(handedOverAtPass > 0 && handedOverAtPass < StripsPerWipe + LoadYields,
-             qPrintable(QStringLiteral("handed over at pass %1").arg(handedOverAtPass)));
+    QVERIFY2(
+        pass == StripsPerWipe && handedOverAtPass > 0 && handedOverAtPass < StripsPerWipe,
+        qPrintable(QStringLiteral("handed over at pass %1 of %2").arg(handedOverAtPass).arg(pass)));
     QTRY_VERIFY(viewer.showsDrawnPage());
     QTRY_COMPARE_WITH_TIMEOUT(pictureShown(viewer),
                               drawnAtDeviceSize(page2, {&viewer.Picture2}, ratio), DrawnWithinMs);
