@@ -22,6 +22,7 @@ Form::Form(Runtime &runtime, const defs::ScreenDef &def)
       canvas_(*this, def), view_(*window_, runtime, *this),
       pictures_(runtime.pictureDrawer(), canvas_, arrays_, *this)
 {
+    accessibility::install();
     window_->setWindowTitle(defs::Caption.toString());
     window_->setWindowIcon(runtime_.windowIcon());
     view_.frame().setClientSize(defs::ClientSizePx);
@@ -264,6 +265,13 @@ void Form::tearDown()
 {
     if (loaded_)
         finishUnload();
+}
+
+void Form::windowActivated()
+{
+    runtime_.blockedWindowActivated();
+    // The focus within the window is told again.
+    accessibility::formActivated(*window_);
 }
 
 void Form::closeRequested()

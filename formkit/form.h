@@ -286,7 +286,7 @@ private:
     void mouseDoubleClicked(const QMouseEvent &event) override { mouse_.doubleClick(event); }
     void mouseMoved(const QMouseEvent &event) override { mouse_.move(event); }
     void mouseReleased(const QMouseEvent &event) override { mouse_.release(event); }
-    void windowActivated() override { runtime_.blockedWindowActivated(); }
+    void windowActivated() override;
     void windowBlocked(bool blocked) override { mouse_.setBlocked(blocked); }
     void windowResized() override;
     void windowStateChanged() override { view_.windowStateChanged(); }

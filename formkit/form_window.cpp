@@ -1,7 +1,5 @@
 #include "formkit/form_window.h"
 
-#include "formkit/accessible_form.h"
-
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,7 +21,6 @@ FormWindow::FormWindow(ScreenReaderFace &face, Host &host, bool minimizeBox)
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
-    accessibility::install();
 }
 
 bool FormWindow::focusNextPrevChild(bool next)
@@ -51,10 +48,8 @@ bool FormWindow::event(QEvent *event)
 {
     // While a question is open this window is blocked and gets no mouse
     // input; a click on it, or choosing it in the task list, activates it.
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate)
         host_.windowActivated();
-        accessibility::formActivated(*this);
-    }
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
         host_.windowBlocked(event->type() == QEvent::WindowBlocked);
     if (event->type() == QEvent::UpdateRequest)
