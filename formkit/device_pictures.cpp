@@ -155,6 +155,9 @@ void DevicePictures::formUnloaded()
 
 void DevicePictures::keep(const KeepPolicy &policy)
 {
+    // At the embedded sets' scales every picture stays: they are small.
+    if (!isDrawnRatio(canvas_.devicePixelRatio()))
+        return;
     for (PictureControl &control : *policy.pictures) {
         if (control.index() == policy.ahead)
             control.drawAhead();

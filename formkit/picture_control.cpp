@@ -168,7 +168,7 @@ DrawOrder PictureControl::drawOrder() const
 
 void PictureControl::drawAhead()
 {
-    if (visible_ || !pictureSource_ || drawn_ || !isDrawnRatio(form_.devicePixelRatio()))
+    if (visible_ || !pictureSource_ || drawn_)
         return;
     drawingAhead_ = true;
     form_.orderDrawing(drawOrder());
@@ -176,7 +176,7 @@ void PictureControl::drawAhead()
 
 void PictureControl::dropPixels()
 {
-    if (visible_ || !pictureSource_ || !isDrawnRatio(form_.devicePixelRatio()))
+    if (visible_ || !pictureSource_)
         return;
     picture_ = QImage();
     surface_.clear();

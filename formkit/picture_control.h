@@ -80,10 +80,10 @@ public:
     void rescale();
 
     // A hidden control whose picture shows soon (the next page) has it drawn
-    // at the device size, where pictures are drawn.
+    // at the device size. Where pictures are drawn only.
     void drawAhead();
-    // Where pictures are drawn, a hidden control's pixels go, to be decoded
-    // again when it shows or is copied; elsewhere they stay.
+    // A hidden control's pixels go, to be decoded again when it shows or is
+    // copied. Where pictures are drawn only.
     void dropPixels();
     // A drawing at the device size: the control takes it if it is for its
     // picture, place and scale, and the control shows or copies that picture

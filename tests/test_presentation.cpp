@@ -1502,15 +1502,29 @@ QStringList heldPictures(Form &form, const std::vector<ControlArray *> &arrays)
 
 } // namespace
 
-// Where pictures are drawn at the device size, a settled viewer holds, of its
-// pages, only the one Next shows, drawn ahead; the surface holds the page that
-// shows, drawn, and the buffer it came through goes. Its buttons stay. After a
-// hand-over it holds nothing until it opens again.
+// At 100 % a viewer holds every picture. Where pictures are drawn at the
+// device size, a settled viewer holds, of its pages, only the one Next shows,
+// drawn ahead; the surface holds the page that shows, drawn, and the buffer it
+// came through goes. Its buttons stay. After a hand-over it holds nothing
+// until it opens again.
 void TestPresentation::viewerKeepsThePageAheadAlone()
 {
     Program p;
     PageViewer &viewer = openSection(p, defs::Section::Character);
     const std::vector<ControlArray *> arrays{&viewer.Picture1, &viewer.Picture2, &viewer.Picture3};
+    // At 100 % the embedded pictures are small, and every one stays.
+    key(viewer, Qt::Key_Right);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(2));
+    QTRY_VERIFY(viewer.takesKeys());
+    QStringList everyPicture;
+    for (const ControlArray *array : arrays)
+        for (const PictureControl &control : *array)
+            everyPicture << QStringLiteral("%1 %2 scaled")
+                                .arg(QLatin1String(array->name()))
+                                .arg(control.index());
+    QCOMPARE(heldPictures(viewer, arrays), everyPicture);
+    key(viewer, Qt::Key_Left);
+    QTRY_COMPARE(viewer.currentPage(), std::int16_t(1));
     goFullScreen(viewer);
     // The buttons held, by their indexes, and the page held ahead.
     const auto keeps = [](QLatin1String buttons, int ahead) {
